@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Options of the splotchly executable.
+struct CommandLine {
+    bool Headless = false;
+    int64_t Frames = -1; // -1: until quit
+    uint32_t Seed = 0;
+    bool HasSeed = false;
+    std::optional<std::filesystem::path> DataDir;
+    std::optional<std::string> ClockStart; // "YYYY-MM-DDTHH:MM:SSZ"
+    std::optional<double> UtcOffsetHours;
+    std::optional<std::filesystem::path> InputScript;
+    std::optional<std::filesystem::path> Screenshot;
+    std::optional<std::string> Scene;
+    int WindowWidth = 540;
+    int WindowHeight = 960;
+    bool FixedStep = false;
+    bool Help = false;
+    // Options the game adds (--run, --bot, ...), kept for it to read.
+    std::vector<std::string> GameFlags;
+
+    static std::string Usage();
+};
+
+// Parses argv; nullopt with a message in error for an unknown or malformed option.
+std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string& error,
+                                            const std::vector<std::string>& gameFlags = {});
+
+} // namespace engine

@@ -1,0 +1,177 @@
+#include "engine/app/Engine.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/log/Log.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TemplateLoader.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/time/SystemClock.h"
+#include "engine/time/VirtualClock.h"
+#include "engine/tween/TweenManager.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+
+namespace engine {
+
+Engine::Engine(CommandLine options) : mOptions(std::move(options)) {}
+
+Engine::~Engine() {
+    // The world goes first: its components may still use the services below on destruction.
+    mScenes.reset();
+    mTemplates.reset();
+    mWorld.reset();
+    if (mPrefs.IsOpen()) (void)mPrefs.Flush();
+}
+
+bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
+    if (!mPlatform.SetUpPersistentDataPath(mOptions.DataDir)) {
+        LogError("The data folder cannot be used");
+        return false;
+    }
+    if (!Log::Init(mPlatform.PersistentDataPath)) LogWarning("Log file could not be opened; logging to the console only");
+
+    if (mOptions.Headless) {
+        auto clock = std::make_unique<VirtualClock>();
+        if (mOptions.ClockStart && !clock->SetUtcNowFromText(*mOptions.ClockStart)) {
+            LogError("--clock needs YYYY-MM-DDTHH:MM:SSZ");
+            return false;
+        }
+        if (mOptions.UtcOffsetHours && !clock->SetOffsetHours(*mOptions.UtcOffsetHours)) {
+            LogError("--utc-offset is out of range");
+            return false;
+        }
+        mVirtualClock = clock.get();
+        mClock = std::move(clock);
+    } else {
+        mClock = std::make_unique<SystemClock>();
+    }
+
+    uint32_t seed = mOptions.Seed;
+    if (!mOptions.HasSeed && !mOptions.Headless) {
+        seed = static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    }
+    mRandom.InitState(static_cast<int32_t>(seed));
+
+    std::filesystem::path root;
+    if (assetsRoot) {
+        root = *assetsRoot;
+    } else if (const char* env = std::getenv("SPLOTCHLY_ASSETS"); env != nullptr && *env != '\0') {
+        root = env;
+    } else {
+        root = SPLOTCHLY_DEFAULT_ASSETS;
+    }
+    mResources = std::make_unique<Resources>(root);
+    mPlatform.StreamingAssetsPath = mResources->StreamingAssetsPath();
+
+    if (!mPrefs.Open(mPlatform.PersistentDataPath / "prefs.db")) {
+        LogError("Preferences cannot be stored; progress is kept for this session only");
+    }
+
+    mTweens = std::make_unique<TweenManager>(kDefaultTweenCapacity);
+    mTypes = std::make_unique<TypeRegistry>();
+    mWorld = std::make_unique<World>(*mTypes, mTime);
+    mTemplates = std::make_unique<TemplateLoader>(*mWorld, *mResources);
+    mScenes = std::make_unique<SceneManager>(*mWorld, *mTemplates);
+    RegisterServices();
+    mWorld->AddPhaseHook(FramePhase::AfterLateUpdate,
+                         [this] { mTweens->Update(mTime.deltaTime(), mTime.unscaledDeltaTime()); });
+
+    if (mOptions.InputScript) {
+        mScript = InputScript::Load(*mOptions.InputScript);
+        if (!mScript) return false;
+    }
+    return true;
+}
+
+void Engine::RegisterServices() {
+    mWorld->SetService<Engine>(this);
+    mWorld->SetService<Platform>(&mPlatform);
+    mWorld->SetService<Clock>(mClock.get());
+    mWorld->SetService<Random>(&mRandom);
+    mWorld->SetService<Resources>(mResources.get());
+    mWorld->SetService<PrefsStore>(&mPrefs);
+    mWorld->SetService<TweenManager>(mTweens.get());
+    mWorld->SetService<TemplateLoader>(mTemplates.get());
+    mWorld->SetService<SceneManager>(mScenes.get());
+}
+
+void Engine::SetTweenCapacity(int capacity) {
+    if (mTweens && mTweens->ActiveCount() > 0) {
+        LogWarning("Tween capacity can only change while no tween runs");
+        return;
+    }
+    mTweens = std::make_unique<TweenManager>(capacity);
+    mWorld->SetService<TweenManager>(mTweens.get());
+}
+
+void Engine::OpenFirstScene(const std::string& gameFirstScene) {
+    mScenes->LoadSceneAsync(mOptions.Scene ? *mOptions.Scene : gameFirstScene, LoadSceneMode::Single);
+}
+
+void Engine::RaisePause(bool paused) { mWorld->SendApplicationPause(paused); }
+
+void Engine::RaiseFocus(bool focused) { mWorld->SendApplicationFocus(focused); }
+
+void Engine::ApplyScriptEvents() {
+    if (!mScript) return;
+    mScript->ForFrame(mFramesRun, [this](const ScriptEvent& event) {
+        switch (event.Type) {
+        case ScriptEvent::Kind::Pause: RaisePause(true); break;
+        case ScriptEvent::Kind::Resume: RaisePause(false); break;
+        case ScriptEvent::Kind::Focus: RaiseFocus(true); break;
+        case ScriptEvent::Kind::Unfocus: RaiseFocus(false); break;
+        case ScriptEvent::Kind::Quit: mQuit = true; break;
+        default:
+            if (mScriptInput) mScriptInput(event);
+            break;
+        }
+    });
+}
+
+void Engine::Step() {
+    double frameSeconds = kHeadlessFrameSeconds;
+    const bool fixedFrame = mOptions.Headless || mOptions.FixedStep;
+    if (!fixedFrame) {
+        const uint64_t now = SDL_GetPerformanceCounter();
+        if (mLastCounter != 0) {
+            frameSeconds = static_cast<double>(now - mLastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
+        }
+        mLastCounter = now;
+    }
+    if (mFrontend && !mFrontend->PumpEvents(*this)) mQuit = true;
+    ApplyScriptEvents();
+    mWorld->Frame(frameSeconds);
+    if (mVirtualClock != nullptr) mVirtualClock->Advance(frameSeconds);
+    if (mFrontend) mFrontend->Present(*this);
+    ++mFramesRun;
+    if (mPlatform.IsQuitRequested) mQuit = true;
+}
+
+int Engine::Run() {
+    const bool paced = mFrontend && !mFrontend->IsHeadless();
+    while (!mQuit && (mOptions.Frames < 0 || mFramesRun < mOptions.Frames)) {
+        const uint64_t start = paced ? SDL_GetPerformanceCounter() : 0;
+        Step();
+        if (paced && mPlatform.TargetFrameRate > 0) {
+            // Pace the window to the target frame rate; the headless game runs flat out.
+            const double budget = 1.0 / mPlatform.TargetFrameRate;
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
+                                 static_cast<double>(SDL_GetPerformanceFrequency());
+            if (spent < budget) SDL_Delay(static_cast<uint32_t>((budget - spent) * 1000.0));
+        }
+    }
+    if (mOptions.Screenshot) {
+        if (!mFrontend || !mFrontend->SaveScreenshot(*mOptions.Screenshot)) {
+            LogWarning("No frame to write to " + mOptions.Screenshot->string());
+        }
+    }
+    if (mPrefs.IsOpen()) (void)mPrefs.Flush();
+    LogInfo("Frames run: " + std::to_string(mFramesRun));
+    return 0;
+}
+
+} // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "engine/app/CommandLine.h"
+#include "engine/app/Frontend.h"
+#include "engine/app/InputScript.h"
+#include "engine/platform/Platform.h"
+#include "engine/prefs/PrefsStore.h"
+#include "engine/random/Random.h"
+#include "engine/time/Clock.h"
+#include "engine/time/Time.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Resources;
+class SceneManager;
+class TemplateLoader;
+class TweenManager;
+class TypeRegistry;
+class VirtualClock;
+class World;
+
+// The engine context: owns every engine service, in one place and one order, and runs the main loop.
+// Nothing here is global; components reach the services through their World.
+class Engine {
+public:
+    static constexpr double kHeadlessFrameSeconds = 0.0166667;
+    static constexpr int kDefaultTweenCapacity = 800;
+
+    explicit Engine(CommandLine options);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Data folder, log, clock, random seed, assets, preferences. False when the game cannot run.
+    [[nodiscard]] bool Init(std::optional<std::filesystem::path> assetsRoot = std::nullopt);
+    void SetFrontend(std::unique_ptr<Frontend> frontend) { mFrontend = std::move(frontend); }
+
+    // Queues the first scene; --scene overrides the game's choice.
+    void OpenFirstScene(const std::string& gameFirstScene);
+    // Runs until --frames are done, the script or the player quits, or the window closes.
+    int Run();
+    // One frame of the main loop (tests drive it frame by frame).
+    void Step();
+
+    // Sizes the tween manager; only before tweens exist (the game does it once at start).
+    void SetTweenCapacity(int capacity);
+
+    void RaisePause(bool paused);
+    void RaiseFocus(bool focused);
+    // A hook the input layer installs to receive scripted finger and key events.
+    void SetScriptInputHandler(std::function<void(const ScriptEvent&)> handler) { mScriptInput = std::move(handler); }
+
+    const CommandLine& Options() const { return mOptions; }
+    World& GetWorld() { return *mWorld; }
+    Time& GetTime() { return mTime; }
+    Clock& GetClock() { return *mClock; }
+    Random& GetRandom() { return mRandom; }
+    Resources& GetResources() { return *mResources; }
+    PrefsStore& Prefs() { return mPrefs; }
+    TweenManager& Tweens() { return *mTweens; }
+    TypeRegistry& Types() { return *mTypes; }
+    SceneManager& Scenes() { return *mScenes; }
+    TemplateLoader& Templates() { return *mTemplates; }
+    Platform& GetPlatform() { return mPlatform; }
+    int64_t FramesRun() const { return mFramesRun; }
+
+private:
+    void ApplyScriptEvents();
+    void RegisterServices();
+
+    CommandLine mOptions;
+    Platform mPlatform;
+    Time mTime;
+    Random mRandom;
+    PrefsStore mPrefs;
+    std::unique_ptr<Clock> mClock;
+    VirtualClock* mVirtualClock = nullptr;
+    std::unique_ptr<Resources> mResources;
+    std::unique_ptr<TweenManager> mTweens;
+    std::unique_ptr<TypeRegistry> mTypes;
+    std::unique_ptr<World> mWorld;
+    std::unique_ptr<TemplateLoader> mTemplates;
+    std::unique_ptr<SceneManager> mScenes;
+    std::unique_ptr<Frontend> mFrontend;
+    std::optional<InputScript> mScript;
+    std::function<void(const ScriptEvent&)> mScriptInput;
+    int64_t mFramesRun = 0;
+    bool mQuit = false;
+    uint64_t mLastCounter = 0;
+};
+
+} // namespace engine

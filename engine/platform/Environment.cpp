@@ -1,0 +1,17 @@
+#include "engine/platform/Environment.h"
+
+#include <cstdlib>
+
+namespace engine {
+
+Environment ProcessEnvironment() {
+    return [](std::string_view name) -> std::optional<std::string> {
+        const char* value = std::getenv(std::string(name).c_str());
+        if (value == nullptr) {
+            return std::nullopt;
+        }
+        return std::string(value);
+    };
+}
+
+}  // namespace engine

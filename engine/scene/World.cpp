@@ -1,0 +1,537 @@
+#include "engine/scene/World.h"
+
+#include "engine/log/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/time/Time.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Object* ResolveObject(World* world, ObjectId id) { return world ? world->Resolve(id) : nullptr; }
+
+World::World(TypeRegistry& types, Time& time) : mTypes(types), mTime(time) {
+    mSlots.reserve(4096);
+    mActive.reserve(4096);
+    mPendingStarts.reserve(1024);
+    mStartScratch.reserve(1024);
+    mTreeScratch.reserve(256);
+    mScenes.push_back({kDontDestroyScene, "DontDestroyOnLoad"});
+    mActiveScene = CreateScene("");
+}
+
+World::~World() {
+    // Tear down without life-cycle calls into game code: the world is going away.
+    std::vector<GameObject*> roots = mRoots;
+    for (GameObject* root : roots) FreeTree(*root);
+    mRoots.clear();
+}
+
+// ---- object table ---------------------------------------------------------------------------
+
+void World::Register(Object& object) {
+    uint32_t slot;
+    if (!mFreeSlots.empty()) {
+        slot = mFreeSlots.back();
+        mFreeSlots.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(mSlots.size());
+        mSlots.push_back({});
+    }
+    mSlots[slot].Pointer = &object;
+    object.mWorld = this;
+    object.mId = {slot, mSlots[slot].Generation};
+}
+
+void World::Unregister(Object& object) {
+    Slot& slot = mSlots[object.mId.Slot];
+    slot.Pointer = nullptr;
+    ++slot.Generation;
+    mFreeSlots.push_back(object.mId.Slot);
+}
+
+void World::RegisterComponent(Component& component) { Register(component); }
+
+Object* World::Resolve(ObjectId id) const {
+    if (id.Slot >= mSlots.size()) return nullptr;
+    const Slot& slot = mSlots[id.Slot];
+    return slot.Generation == id.Generation ? slot.Pointer : nullptr;
+}
+
+// ---- creation ---------------------------------------------------------------------------------
+
+GameObject& World::CreateObjectUnderConstruction(std::string name, Transform* parent, int scene) {
+    auto* object = new GameObject();
+    Register(*object);
+    object->mName = std::move(name);
+    object->mConstructing = true;
+    object->mActiveInHierarchy = false;
+    if (parent != nullptr) {
+        object->mTransform.mParent = parent;
+        parent->mChildren.push_back(&object->mTransform);
+        object->mScene = parent->GetGameObject().SceneHandle();
+    } else {
+        object->mScene = scene;
+        mRoots.push_back(object);
+    }
+    ++mLiveObjects;
+    return *object;
+}
+
+void World::FinishConstruction(GameObject& root) {
+    mTreeScratch.clear();
+    CollectTree(root, mTreeScratch);
+    for (GameObject* object : mTreeScratch) object->mConstructing = false;
+    Transform* parent = root.GetTransform().Parent();
+    const bool parentActive = parent == nullptr || parent->GetGameObject().ActiveInHierarchy();
+    if (root.mActiveSelf && parentActive) Activate(root);
+}
+
+GameObject& World::CreateObject(std::string name, Transform* parent, bool active) {
+    GameObject& object = CreateObjectUnderConstruction(std::move(name), parent, mActiveScene);
+    object.mActiveSelf = active;
+    FinishConstruction(object);
+    return object;
+}
+
+void World::OnComponentAttached(Component& component) {
+    component.mSequence = mNextSequence++;
+    GameObject& object = component.GetGameObject();
+    if (object.mConstructing || !object.mActiveInHierarchy) return;
+    component.mAwoken = true;
+    component.Awake();
+    if (component.mEnabled && !component.mEnabledCalled && object.mActiveInHierarchy) EnableComponent(component);
+}
+
+// ---- activation -------------------------------------------------------------------------------
+
+void World::EnableComponent(Component& component) {
+    component.mEnabledCalled = true;
+    AddActive(component);
+    if (!component.mStarted && !component.mStartQueued) {
+        component.mStartQueued = true;
+        mPendingStarts.push_back(Ref<Component>(&component));
+    }
+    component.OnEnable();
+}
+
+void World::DisableComponent(Component& component) {
+    component.mEnabledCalled = false;
+    RemoveActive(component);
+    component.OnDisable();
+}
+
+void World::Activate(GameObject& object) {
+    object.mActiveInHierarchy = true;
+    // Components may be added while we walk; those run their own creation step.
+    for (size_t i = 0; i < object.mComponents.size(); ++i) {
+        if (!object.mActiveInHierarchy) return;
+        Component& component = *object.mComponents[i];
+        if (component.IsDestroying()) continue;
+        if (!component.mAwoken) {
+            component.mAwoken = true;
+            component.Awake();
+        }
+        if (component.mEnabled && !component.mEnabledCalled && object.mActiveInHierarchy) EnableComponent(component);
+    }
+    for (size_t i = 0; i < object.mTransform.mChildren.size(); ++i) {
+        if (!object.mActiveInHierarchy) return;
+        GameObject& child = object.mTransform.mChildren[i]->GetGameObject();
+        if (child.mActiveSelf && !child.mActiveInHierarchy && !child.mConstructing) Activate(child);
+    }
+}
+
+void World::Deactivate(GameObject& object) {
+    object.mActiveInHierarchy = false;
+    for (size_t i = 0; i < object.mComponents.size(); ++i) {
+        Component& component = *object.mComponents[i];
+        if (component.mEnabledCalled) DisableComponent(component);
+        mScheduler.StopAll(component);
+    }
+    for (size_t i = 0; i < object.mTransform.mChildren.size(); ++i) {
+        GameObject& child = object.mTransform.mChildren[i]->GetGameObject();
+        if (child.mActiveInHierarchy) Deactivate(child);
+    }
+}
+
+void World::RefreshHierarchy(GameObject& object, bool parentActive) {
+    if (object.mConstructing) return;
+    const bool shouldBeActive = object.mActiveSelf && parentActive;
+    if (shouldBeActive && !object.mActiveInHierarchy) {
+        Activate(object);
+    } else if (!shouldBeActive && object.mActiveInHierarchy) {
+        Deactivate(object);
+    }
+}
+
+void World::OnActiveChanged(GameObject& object) {
+    Transform* parent = object.GetTransform().Parent();
+    RefreshHierarchy(object, parent == nullptr || parent->GetGameObject().ActiveInHierarchy());
+}
+
+void World::OnParentChanged(GameObject& object, bool /*wasActiveInHierarchy*/) {
+    Transform* parent = object.GetTransform().Parent();
+    auto rootIt = std::find(mRoots.begin(), mRoots.end(), &object);
+    if (parent != nullptr && rootIt != mRoots.end()) {
+        mRoots.erase(rootIt);
+    } else if (parent == nullptr && rootIt == mRoots.end()) {
+        mRoots.push_back(&object);
+    }
+    if (parent != nullptr) object.mScene = parent->GetGameObject().SceneHandle();
+    RefreshHierarchy(object, parent == nullptr || parent->GetGameObject().ActiveInHierarchy());
+}
+
+void World::OnComponentEnabledChanged(Component& component) {
+    if (!component.GetGameObject().mActiveInHierarchy || component.IsDestroying()) return;
+    if (component.mEnabled && !component.mEnabledCalled) {
+        EnableComponent(component);
+    } else if (!component.mEnabled && component.mEnabledCalled) {
+        DisableComponent(component);
+    }
+}
+
+// The active list never reorders or shrinks while a phase walks it: removals clear the
+// component's flag and the entry is dropped at the next compaction.
+void World::AddActive(Component& component) {
+    component.mActiveToken++;
+    component.mInActive = true;
+    mActive.push_back({&component, component.mActiveToken});
+}
+
+void World::RemoveActive(Component& component) {
+    component.mInActive = false;
+    mActiveHasHoles = true;
+    if (mIteratingActive == 0) CompactActive();
+}
+
+void World::CompactActive() {
+    if (!mActiveHasHoles) return;
+    mActive.erase(std::remove_if(mActive.begin(), mActive.end(),
+                                 [](const ActiveEntry& e) {
+                                     return !e.Target->mInActive || e.Target->mActiveToken != e.Token;
+                                 }),
+                  mActive.end());
+    mActiveHasHoles = false;
+}
+
+// ---- frame ------------------------------------------------------------------------------------
+
+void World::SyncClocks() {
+    mScheduler.SetClocks(mTime.time(), mTime.unscaledTime(), static_cast<uint64_t>(mTime.frameCount()));
+}
+
+void World::RunHooks(FramePhase phase) {
+    for (size_t i = 0; i < mHooks.size(); ++i) {
+        if (mHooks[i].first == phase) mHooks[i].second();
+    }
+}
+
+void World::AddPhaseHook(FramePhase phase, std::function<void()> hook) { mHooks.emplace_back(phase, std::move(hook)); }
+
+void World::Frame(double realSeconds) {
+    const int steps = mTime.BeginFrame(realSeconds);
+    SyncClocks();
+    RunHooks(FramePhase::BeforeStarts);
+    RunPendingStarts();
+    RunFixedSteps(steps);
+    RunUpdate();
+    RunRoutines();
+    RunLateUpdate();
+    RunHooks(FramePhase::AfterLateUpdate);
+    RunHooks(FramePhase::Render);
+    RunEndOfFrame();
+    RunHooks(FramePhase::EndOfFrame);
+}
+
+void World::RunPendingStarts() {
+    mStartScratch.clear();
+    mStartScratch.swap(mPendingStarts);
+    std::sort(mStartScratch.begin(), mStartScratch.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+        const Component* x = a.Get();
+        const Component* y = b.Get();
+        if (x == nullptr || y == nullptr) return x != nullptr;
+        return x->mSequence < y->mSequence;
+    });
+    for (const Ref<Component>& ref : mStartScratch) {
+        Component* component = ref.Get();
+        if (component == nullptr) continue;
+        component->mStartQueued = false;
+        if (component->mStarted || component->IsDestroying() || !component->IsActiveAndEnabled()) continue;
+        component->mStarted = true;
+        component->Start();
+    }
+    mStartScratch.clear();
+}
+
+template <class Call>
+void World::ForEachActive(uint32_t hook, Call&& call) {
+    ++mIteratingActive;
+    const size_t count = mActive.size(); // components enabled during the phase wait for the next one
+    for (size_t i = 0; i < count; ++i) {
+        const ActiveEntry entry = mActive[i];
+        Component* c = entry.Target;
+        if (!c->mInActive || c->mActiveToken != entry.Token || !c->mStarted) continue;
+        if ((c->mHooks & hook) == 0) continue;
+        call(*c);
+    }
+    --mIteratingActive;
+}
+
+void World::RunFixedSteps(int steps) {
+    for (int step = 0; step < steps; ++step) {
+        mTime.BeginFixedStep();
+        SyncClocks();
+        ForEachActive(kHookFixedUpdate, [](Component& c) { c.FixedUpdate(); });
+        CompactActive();
+        RunHooks(FramePhase::PhysicsStep);
+        mScheduler.ResumeFixedStep();
+        mTime.EndFixedStep();
+        SyncClocks();
+        CompactActive();
+    }
+}
+
+void World::RunUpdate() {
+    SyncClocks();
+    ForEachActive(kHookUpdate, [](Component& c) { c.Update(); });
+    CompactActive();
+}
+
+void World::RunRoutines() {
+    SyncClocks();
+    mScheduler.ResumeFrame();
+    mScheduler.RunInvokes();
+    if (!mDelayedDestroy.empty()) {
+        const double now = mTime.time();
+        for (DelayedDestroy& entry : mDelayedDestroy) {
+            if (entry.Due <= now) {
+                if (GameObject* object = entry.Target.Get()) Destroy(*object);
+                entry.Target.Reset();
+            }
+        }
+        std::erase_if(mDelayedDestroy, [](const DelayedDestroy& e) { return e.Target.Get() == nullptr; });
+    }
+    CompactActive();
+}
+
+void World::RunLateUpdate() {
+    ForEachActive(kHookLateUpdate, [](Component& c) { c.LateUpdate(); });
+    CompactActive();
+}
+
+void World::SendApplicationPause(bool paused) {
+    ForEachActive(kHookPause, [paused](Component& c) { c.OnApplicationPause(paused); });
+    CompactActive();
+}
+
+void World::SendApplicationFocus(bool focused) {
+    ForEachActive(kHookFocus, [focused](Component& c) { c.OnApplicationFocus(focused); });
+    CompactActive();
+}
+
+// ---- destruction ------------------------------------------------------------------------------
+
+void World::Destroy(GameObject& object) {
+    if (object.IsDestroying()) return;
+    mTreeScratch.clear();
+    CollectTree(object, mTreeScratch);
+    for (GameObject* o : mTreeScratch) {
+        o->mDestroying = true;
+        for (auto& c : o->mComponents) c->mDestroying = true;
+    }
+    mPendingDestroy.push_back(Ref<GameObject>(&object));
+}
+
+void World::Destroy(Component& component) {
+    if (component.IsDestroying()) return;
+    component.mDestroying = true;
+    mPendingComponentDestroy.push_back(Ref<Component>(&component));
+}
+
+void World::Destroy(GameObject& object, float delaySeconds) {
+    if (delaySeconds <= 0.0f) {
+        Destroy(object);
+        return;
+    }
+    mDelayedDestroy.push_back({Ref<GameObject>(&object), mTime.time() + delaySeconds});
+}
+
+void World::RunEndOfFrame() {
+    // Destroy callbacks may destroy more; keep going until nothing is left (bounded, in case a
+    // callback keeps making and destroying objects).
+    for (int round = 0; round < 64 && (!mPendingDestroy.empty() || !mPendingComponentDestroy.empty()); ++round) {
+        std::vector<Ref<Component>> components;
+        components.swap(mPendingComponentDestroy);
+        for (const Ref<Component>& ref : components) {
+            if (Component* c = ref.Get()) DestroyComponentNow(*c);
+        }
+        std::vector<Ref<GameObject>> objects;
+        objects.swap(mPendingDestroy);
+        for (const Ref<GameObject>& ref : objects) {
+            if (GameObject* o = ref.Get()) DestroyNow(*o);
+        }
+    }
+}
+
+void World::CollectTree(GameObject& object, std::vector<GameObject*>& out) const {
+    out.push_back(&object);
+    for (Transform* child : object.mTransform.mChildren) CollectTree(child->GetGameObject(), out);
+}
+
+void World::DestroyNow(GameObject& object) {
+    std::vector<GameObject*> tree;
+    CollectTree(object, tree);
+    for (GameObject* o : tree) {
+        o->mDestroying = true;
+        for (auto& c : o->mComponents) c->mDestroying = true;
+    }
+    // Disable first, then the destroy callbacks, while the whole tree can still be read.
+    for (GameObject* o : tree) {
+        const bool wasActive = o->mActiveInHierarchy;
+        o->mActiveInHierarchy = false;
+        for (size_t i = 0; i < o->mComponents.size(); ++i) {
+            Component& c = *o->mComponents[i];
+            if (wasActive && c.mEnabledCalled) DisableComponent(c);
+            mScheduler.StopAll(c);
+            mScheduler.CancelAllInvokes(c);
+        }
+    }
+    for (GameObject* o : tree) {
+        for (size_t i = 0; i < o->mComponents.size(); ++i) {
+            Component& c = *o->mComponents[i];
+            if (c.mAwoken) c.OnDestroy();
+            mScheduler.StopAll(c);
+            mScheduler.CancelAllInvokes(c);
+        }
+    }
+    CompactActive();
+    FreeTree(object);
+}
+
+void World::FreeTree(GameObject& object) {
+    if (Transform* parent = object.mTransform.mParent) {
+        auto& siblings = parent->mChildren;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &object.mTransform), siblings.end());
+        object.mTransform.mParent = nullptr;
+    } else {
+        auto it = std::find(mRoots.begin(), mRoots.end(), &object);
+        if (it != mRoots.end()) mRoots.erase(it);
+    }
+    std::vector<GameObject*> tree;
+    CollectTree(object, tree);
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* o = *it;
+        for (auto& c : o->mComponents) {
+            c->mInActive = false;
+            Unregister(*c);
+        }
+    }
+    mActiveHasHoles = true;
+    CompactActive();
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* o = *it;
+        o->mTransform.mChildren.clear();
+        o->mTransform.mParent = nullptr;
+        Unregister(*o);
+        --mLiveObjects;
+        delete o;
+    }
+}
+
+void World::DestroyComponentNow(Component& component) {
+    GameObject& object = component.GetGameObject();
+    if (component.mEnabledCalled) DisableComponent(component);
+    mScheduler.StopAll(component);
+    mScheduler.CancelAllInvokes(component);
+    if (component.mAwoken) component.OnDestroy();
+    mScheduler.StopAll(component);
+    mScheduler.CancelAllInvokes(component);
+    component.mInActive = false;
+    mActiveHasHoles = true;
+    CompactActive();
+    Unregister(component);
+    auto& list = object.mComponents;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });
+    if (it != list.end()) list.erase(it); // frees it
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    GameObject& root = object.GetTransform().Root()->GetGameObject();
+    root.mScene = kDontDestroyScene;
+}
+
+// ---- finding ----------------------------------------------------------------------------------
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    ForEachObject([&](GameObject& o) {
+        if (o.CompareTag(tag)) found = &o;
+        return found == nullptr;
+    }, false);
+    return found;
+}
+
+void World::FindObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    ForEachObject([&](GameObject& o) {
+        if (o.CompareTag(tag)) out.push_back(&o);
+        return true;
+    }, false);
+}
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+    const size_t slash = nameOrPath.find('/');
+    const std::string_view first = nameOrPath.substr(0, slash);
+    if (slash == std::string_view::npos) {
+        GameObject* found = nullptr;
+        ForEachObject([&](GameObject& o) {
+            if (o.Name() == nameOrPath) found = &o;
+            return found == nullptr;
+        }, false);
+        return found;
+    }
+    for (GameObject* root : mRoots) {
+        if (root->ActiveInHierarchy() && root->Name() == first) {
+            Transform* t = root->GetTransform().Find(nameOrPath.substr(slash + 1));
+            if (t != nullptr && t->GetGameObject().ActiveInHierarchy()) return &t->GetGameObject();
+        }
+    }
+    return nullptr;
+}
+
+// ---- scenes -----------------------------------------------------------------------------------
+
+int World::CreateScene(std::string name) {
+    const int handle = mNextScene++;
+    mScenes.push_back({handle, std::move(name)});
+    return handle;
+}
+
+const std::string& World::SceneName(int scene) const {
+    static const std::string kNone;
+    for (const SceneRecord& record : mScenes) {
+        if (record.Handle == scene) return record.Name;
+    }
+    return kNone;
+}
+
+void World::RootsOfScene(int scene, std::vector<GameObject*>& out) const {
+    for (GameObject* root : mRoots) {
+        if (root->mScene == scene) out.push_back(root);
+    }
+}
+
+void World::DestroySceneNow(int scene) {
+    std::vector<GameObject*> roots;
+    RootsOfScene(scene, roots);
+    std::vector<Ref<GameObject>> refs(roots.begin(), roots.end());
+    for (const Ref<GameObject>& ref : refs) {
+        if (GameObject* o = ref.Get()) DestroyNow(*o);
+    }
+    if (scene != kDontDestroyScene) {
+        std::erase_if(mScenes, [scene](const SceneRecord& r) { return r.Handle == scene; });
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,30 @@
+// The splotchly executable: parses the command line, builds the engine, opens the first scene and runs.
+#include "engine/app/CommandLine.h"
+#include "engine/app/Engine.h"
+#include "engine/log/Log.h"
+
+#include <cstdio>
+
+namespace {
+
+// Until the game's own scenes exist, the engine's demo scene is the first one.
+constexpr const char* kFirstScene = "EngineDemo";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = engine::ParseCommandLine(argc, argv, error);
+    if (!options) {
+        std::fprintf(stderr, "splotchly: %s\n%s", error.c_str(), engine::CommandLine::Usage().c_str());
+        return 2;
+    }
+    if (options->Help) {
+        std::fputs(engine::CommandLine::Usage().c_str(), stdout);
+        return 0;
+    }
+    engine::Engine engine(*options);
+    if (!engine.Init()) return 1;
+    engine.OpenFirstScene(kFirstScene);
+    return engine.Run();
+}

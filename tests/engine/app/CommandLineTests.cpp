@@ -1,0 +1,49 @@
+#include "engine/app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::optional<engine::CommandLine> Parse(std::vector<const char*> args, std::string& error) {
+    args.insert(args.begin(), "splotchly");
+    return engine::ParseCommandLine(static_cast<int>(args.size()), args.data(), error, {"--run"});
+}
+
+} // namespace
+
+TEST(CommandLine, ReadsEveryOption) {
+    std::string error;
+    auto options = Parse({"--headless", "--frames", "120", "--seed", "-7", "--data-dir", "/tmp/x", "--clock",
+                          "2026-03-01T00:00:00Z", "--utc-offset", "5.5", "--input", "in.txt", "--screenshot",
+                          "out.png", "--scene", "Master", "--window", "720x1280", "--fixed-step", "--run"},
+                         error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->Headless);
+    EXPECT_EQ(options->Frames, 120);
+    EXPECT_TRUE(options->HasSeed);
+    EXPECT_EQ(static_cast<int32_t>(options->Seed), -7);
+    EXPECT_EQ(options->DataDir->string(), "/tmp/x");
+    EXPECT_EQ(*options->ClockStart, "2026-03-01T00:00:00Z");
+    EXPECT_DOUBLE_EQ(*options->UtcOffsetHours, 5.5);
+    EXPECT_EQ(options->InputScript->string(), "in.txt");
+    EXPECT_EQ(options->Screenshot->string(), "out.png");
+    EXPECT_EQ(*options->Scene, "Master");
+    EXPECT_EQ(options->WindowWidth, 720);
+    EXPECT_EQ(options->WindowHeight, 1280);
+    EXPECT_TRUE(options->FixedStep);
+    EXPECT_EQ(options->GameFlags, std::vector<std::string>{"--run"});
+}
+
+TEST(CommandLine, RefusesMalformedOptions) {
+    const std::vector<std::vector<const char*>> cases = {
+        {"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--seed", "99999999999"},
+        {"--window", "540"}, {"--window", "10x10"}, {"--utc-offset", "east"}, {"--bogus"},
+    };
+    for (const auto& args : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(args, error)) << args.front();
+        EXPECT_FALSE(error.empty());
+    }
+}

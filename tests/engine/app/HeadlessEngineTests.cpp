@@ -1,0 +1,69 @@
+// The headless main loop end to end: command line, data folder, first scene, scripted events, clock.
+#include "engine/app/Engine.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/TypeRegistry.h"
+#include "engine/scene/World.h"
+#include "engine/time/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Recorder : engine::Component {
+    static inline std::vector<std::string>* Log = nullptr;
+    int Marker = 0;
+    static void DeclareFields(engine::FieldSet<Recorder>& f) { f.Add("marker", &Recorder::Marker); }
+    void Start() override { Log->push_back("start " + std::to_string(Marker) + " frame " + std::to_string(GetTime().frameCount())); }
+    void OnApplicationPause(bool paused) override {
+        Log->push_back(std::string(paused ? "pause" : "resume") + " frame " + std::to_string(GetTime().frameCount()));
+    }
+};
+
+class HeadlessEngine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mRoot = fs::temp_directory_path() / ("splotchly_engine_" + std::to_string(::getpid()));
+        fs::remove_all(mRoot);
+        fs::create_directories(mRoot / "assets/Scenes");
+        fs::create_directories(mRoot / "data");
+        std::ofstream(mRoot / "assets/Scenes/Demo.json")
+            << R"({"objects": [{"name": "R", "components": [{"type": "Recorder", "fields": {"marker": 7}}]}]})";
+        std::ofstream(mRoot / "input.txt") << "4 pause\n6 resume\n8 quit\n";
+        Recorder::Log = &mLog;
+    }
+    void TearDown() override { fs::remove_all(mRoot); }
+
+    fs::path mRoot;
+    std::vector<std::string> mLog;
+};
+
+} // namespace
+
+TEST_F(HeadlessEngine, RunsTheFirstSceneWithScriptedEventsOnTheVirtualClock) {
+    engine::CommandLine options;
+    options.Headless = true;
+    options.Frames = 100;
+    options.DataDir = mRoot / "data";
+    options.ClockStart = "2026-05-01T10:00:00Z";
+    options.InputScript = mRoot / "input.txt";
+    engine::Engine engine(options);
+    ASSERT_TRUE(engine.Init(mRoot / "assets"));
+    engine.Types().Register<Recorder>("Recorder");
+    engine.OpenFirstScene("Demo");
+    const engine::DateTime before = engine.GetClock().UtcNow();
+    EXPECT_EQ(engine.Run(), 0);
+
+    // The script's quit at frame 8 ends the run after that frame.
+    EXPECT_EQ(engine.FramesRun(), 9);
+    // The first scene loads between frames, before the first frame's starts.
+    EXPECT_EQ(mLog, (std::vector<std::string>{"start 7 frame 1", "pause frame 4", "resume frame 6"}));
+    const double elapsed = (engine.GetClock().UtcNow() - before).TotalSeconds();
+    EXPECT_NEAR(elapsed, 9 * engine::Engine::kHeadlessFrameSeconds, 1e-6);
+    EXPECT_TRUE(fs::exists(mRoot / "data/prefs.db"));
+    EXPECT_TRUE(fs::exists(mRoot / "data/splotchly.log"));
+}
