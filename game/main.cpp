@@ -1,4 +1,5 @@
 // The splotchly executable: parses the command line, builds the engine, opens the first scene and runs.
+#include "core/CoreComponents.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Engine.h"
 #include "engine/log/Log.h"
@@ -7,8 +8,8 @@
 
 namespace {
 
-// Until the game's own scenes exist, the engine's demo scene is the first one.
-constexpr const char* kFirstScene = "EngineDemo";
+// Agreement, consent and sign-in come first; it then loads "Master" and "GameplayMaster".
+constexpr const char* kFirstScene = "Start";
 
 } // namespace
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     }
     engine::Engine engine(*options);
     if (!engine.Init()) return 1;
+    RegisterCoreComponents(engine.Types());
     engine.OpenFirstScene(kFirstScene);
     return engine.Run();
 }

@@ -17,6 +17,7 @@ std::string CommandLine::Usage() {
            "  --input FILE          scripted events keyed by frame number\n"
            "  --screenshot FILE     write a PNG of the last frame\n"
            "  --scene NAME          open this scene instead of the game's first one\n"
+           "  --dpi N               the screen's dots per inch (headless default 326; 0 = unknown)\n"
            "  --window WxH          window size in pixels (default 540x960)\n"
            "  --fixed-step          in a window, use the headless fixed 1/60 s frame\n"
            "  --help                this text\n";
@@ -90,6 +91,14 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         } else if (arg == "--scene") {
             if (!value(v)) return std::nullopt;
             options.Scene = std::string(v);
+        } else if (arg == "--dpi") {
+            if (!value(v)) return std::nullopt;
+            float dpi = 0.0f;
+            if (!ParseNumber(v, dpi) || !(dpi >= 0.0f && dpi <= 10000.0f)) {
+                error = "--dpi needs a number from 0 to 10000";
+                return std::nullopt;
+            }
+            options.Dpi = dpi;
         } else if (arg == "--window") {
             if (!value(v)) return std::nullopt;
             const char* x = std::strchr(v, 'x');

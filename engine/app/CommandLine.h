@@ -20,6 +20,7 @@ struct CommandLine {
     std::optional<std::filesystem::path> InputScript;
     std::optional<std::filesystem::path> Screenshot;
     std::optional<std::string> Scene;
+    std::optional<float> Dpi; // the screen's dots per inch; 0 = unknown
     int WindowWidth = 540;
     int WindowHeight = 960;
     bool FixedStep = false;

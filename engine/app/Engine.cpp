@@ -1,11 +1,19 @@
 #include "engine/app/Engine.h"
 
+#include "engine/app/WindowFrontend.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/components/AudioComponents.h"
+#include "engine/components/TextComponents.h"
+#include "engine/components/RenderComponents.h"
+#include "engine/components/RenderSystem.h"
 #include "engine/log/Log.h"
+#include "engine/render/NullRenderDevice.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateLoader.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
+#include "engine/text/FontLibrary.h"
 #include "engine/time/SystemClock.h"
 #include "engine/time/VirtualClock.h"
 #include "engine/tween/TweenManager.h"
@@ -17,6 +25,21 @@
 
 namespace engine {
 
+namespace {
+
+// Scripted fingers and keys reach the game exactly as the window's would.
+void FeedInput(Input& input, const ScriptEvent& event) {
+    switch (event.Type) {
+    case ScriptEvent::Kind::FingerDown: input.InjectFingerDown(event.Finger, event.X, event.Y); break;
+    case ScriptEvent::Kind::FingerMove: input.InjectFingerMove(event.Finger, event.X, event.Y); break;
+    case ScriptEvent::Kind::FingerUp: input.InjectFingerUp(event.Finger, event.X, event.Y); break;
+    case ScriptEvent::Kind::Key: input.InjectKeyPress(event.Key); break;
+    default: break;
+    }
+}
+
+} // namespace
+
 Engine::Engine(CommandLine options) : mOptions(std::move(options)) {}
 
 Engine::~Engine() {
@@ -24,6 +47,8 @@ Engine::~Engine() {
     mScenes.reset();
     mTemplates.reset();
     mWorld.reset();
+    mRender.reset();
+    mFrontend.reset();
     if (mPrefs.IsOpen()) (void)mPrefs.Flush();
 }
 
@@ -72,13 +97,45 @@ bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
     }
 
     mTweens = std::make_unique<TweenManager>(kDefaultTweenCapacity);
+    // The headless game never opens a sound device; a window does unless SPLOTCHLY_AUDIO=silent.
+    mAudio = std::make_unique<AudioDevice>();
+    mAudio->Open(AudioDeviceSettings{.Silent = mOptions.Headless});
+    (void)LoadAudioMixer(*mAudio, *mResources);
     mTypes = std::make_unique<TypeRegistry>();
+    RegisterAudioComponents(*mTypes);
+    RegisterTextComponents(*mTypes);
+    // Opens nothing until a text asks for a font.
+    mFonts = std::make_unique<FontLibrary>();
+    RegisterRenderComponents(*mTypes);
+    std::unique_ptr<RenderDevice> device;
+    if (!mOptions.Headless) {
+        auto frontend = WindowFrontend::Create(mOptions.WindowWidth, mOptions.WindowHeight, device);
+        if (!frontend) {
+            LogError("No window could be opened; run with --headless where there is no display");
+            return false;
+        }
+        mFrontend = std::move(frontend);
+    } else {
+        auto null = std::make_unique<NullRenderDevice>();
+        null->SetScreenSize({mOptions.WindowWidth, mOptions.WindowHeight});
+        device = std::move(null);
+    }
+    mRender = std::make_unique<RenderSystem>(std::move(device), *mResources);
     mWorld = std::make_unique<World>(*mTypes, mTime);
     mTemplates = std::make_unique<TemplateLoader>(*mWorld, *mResources);
     mScenes = std::make_unique<SceneManager>(*mWorld, *mTemplates);
     RegisterServices();
+    mWorld->AddPhaseHook(FramePhase::Render, [this] { mRender->Render(); });
+    mWorld->AddPhaseHook(FramePhase::BeforeStarts, [this] { mAudio->Update(mTime.unscaledDeltaTime()); });
     mWorld->AddPhaseHook(FramePhase::AfterLateUpdate,
                          [this] { mTweens->Update(mTime.deltaTime(), mTime.unscaledDeltaTime()); });
+
+    if (mOptions.Dpi) {
+        mInput.SetDpi(*mOptions.Dpi);
+    } else if (mOptions.Headless) {
+        mInput.SetDpi(kHeadlessDpi);
+    }
+    if (!mOptions.Headless) mInput.SetScreenSize(mOptions.WindowWidth, mOptions.WindowHeight);
 
     if (mOptions.InputScript) {
         mScript = InputScript::Load(*mOptions.InputScript);
@@ -89,7 +146,11 @@ bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
 
 void Engine::RegisterServices() {
     mWorld->SetService<Engine>(this);
+    mWorld->SetService<RenderSystem>(mRender.get());
     mWorld->SetService<Platform>(&mPlatform);
+    mWorld->SetService<Input>(&mInput);
+    mWorld->SetService<AudioDevice>(mAudio.get());
+    mWorld->SetService<FontLibrary>(mFonts.get());
     mWorld->SetService<Clock>(mClock.get());
     mWorld->SetService<Random>(&mRandom);
     mWorld->SetService<Resources>(mResources.get());
@@ -126,6 +187,7 @@ void Engine::ApplyScriptEvents() {
         case ScriptEvent::Kind::Unfocus: RaiseFocus(false); break;
         case ScriptEvent::Kind::Quit: mQuit = true; break;
         default:
+            FeedInput(mInput, event);
             if (mScriptInput) mScriptInput(event);
             break;
         }
@@ -144,6 +206,7 @@ void Engine::Step() {
     }
     if (mFrontend && !mFrontend->PumpEvents(*this)) mQuit = true;
     ApplyScriptEvents();
+    mInput.BeginFrame(frameSeconds);
     mWorld->Frame(frameSeconds);
     if (mVirtualClock != nullptr) mVirtualClock->Advance(frameSeconds);
     if (mFrontend) mFrontend->Present(*this);

@@ -3,6 +3,7 @@
 #include "engine/app/CommandLine.h"
 #include "engine/app/Frontend.h"
 #include "engine/app/InputScript.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/random/Random.h"
@@ -17,6 +18,9 @@
 
 namespace engine {
 
+class AudioDevice;
+class RenderSystem;
+class FontLibrary;
 class Resources;
 class SceneManager;
 class TemplateLoader;
@@ -31,6 +35,8 @@ class Engine {
 public:
     static constexpr double kHeadlessFrameSeconds = 0.0166667;
     static constexpr int kDefaultTweenCapacity = 800;
+    // The headless game's screen: a phone of this density (--dpi changes it), at Input's default size.
+    static constexpr float kHeadlessDpi = 326.0f;
 
     explicit Engine(CommandLine options);
     ~Engine();
@@ -53,7 +59,7 @@ public:
 
     void RaisePause(bool paused);
     void RaiseFocus(bool focused);
-    // A hook the input layer installs to receive scripted finger and key events.
+    // Scripted finger and key events go to GetInput(); this hook also sees them, after Input has them.
     void SetScriptInputHandler(std::function<void(const ScriptEvent&)> handler) { mScriptInput = std::move(handler); }
 
     const CommandLine& Options() const { return mOptions; }
@@ -68,6 +74,10 @@ public:
     SceneManager& Scenes() { return *mScenes; }
     TemplateLoader& Templates() { return *mTemplates; }
     Platform& GetPlatform() { return mPlatform; }
+    Input& GetInput() { return mInput; }
+    AudioDevice& GetAudio() { return *mAudio; }
+    FontLibrary& GetFonts() { return *mFonts; }
+    RenderSystem& Renderer() { return *mRender; }
     int64_t FramesRun() const { return mFramesRun; }
 
 private:
@@ -76,6 +86,7 @@ private:
 
     CommandLine mOptions;
     Platform mPlatform;
+    Input mInput;
     Time mTime;
     Random mRandom;
     PrefsStore mPrefs;
@@ -84,6 +95,12 @@ private:
     std::unique_ptr<Resources> mResources;
     std::unique_ptr<TweenManager> mTweens;
     std::unique_ptr<TypeRegistry> mTypes;
+    // Declared before the world, so it outlives the sources and listeners of the world's objects.
+    std::unique_ptr<AudioDevice> mAudio;
+    // Before the world too: texts hold pointers to its fonts.
+    std::unique_ptr<FontLibrary> mFonts;
+    // Outlives the world (renderers hold its ids) and dies before the window that holds its context.
+    std::unique_ptr<RenderSystem> mRender;
     std::unique_ptr<World> mWorld;
     std::unique_ptr<TemplateLoader> mTemplates;
     std::unique_ptr<SceneManager> mScenes;

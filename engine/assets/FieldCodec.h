@@ -21,6 +21,7 @@
 #include "engine/assets/AssetRef.h"
 #include "engine/assets/Color.h"
 #include "engine/assets/EnumNames.h"
+#include "engine/assets/FieldPathScope.h"
 #include "engine/assets/LoadContext.h"
 
 namespace engine {
@@ -30,6 +31,9 @@ namespace engine {
 // does, through ReadValue, which knows the field path). Containers log their bad elements
 // themselves and skip them, so one bad element never costs the rest of the list.
 // Specialise it for a type of your own; records with DeclareFields are covered in FieldSet.h.
+// Containers read each element in place at its final address (capacity reserved first, storage
+// moved, never copied, into the field), so a codec may keep the address of the value it reads: the
+// scene's references do, to fix them up once the whole tree exists.
 template <class V, class Enable = void>
 struct FieldCodec;
 
@@ -76,11 +80,12 @@ bool ReadStringMap(const nlohmann::json& value, MapT& out, LoadContext& ctx) {
     MapT result;
     for (const auto& item : value.items()) {
         FieldPathScope scope(ctx, FieldPathScope::Key{item.key()});
-        typename MapT::mapped_type element{};
-        if (ReadValue(item.value(), element, ctx)) {
-            result.emplace(item.key(), std::move(element));
+        const auto slot = result.try_emplace(item.key()).first;
+        if (!ReadValue(item.value(), slot->second, ctx)) {
+            result.erase(slot);
         }
     }
+    // Moving a node-based map hands its nodes over, so element addresses stay as read.
     out = std::move(result);
     return true;
 }
@@ -275,13 +280,23 @@ struct FieldCodec<std::vector<V, A>, void> {
             return false;
         }
         std::vector<V, A> result;
+        // Reserved up front, so no element moves while the rest are read; a rejected element is
+        // always the last one and is dropped without moving others.
         result.reserve(value.size());
         std::size_t index = 0;
         for (const auto& item : value) {
             FieldPathScope scope(ctx, index++);
-            V element{};
-            if (ReadValue(item, element, ctx)) {
-                result.push_back(std::move(element));
+            if constexpr (std::is_same_v<V, bool>) {
+                // vector<bool> has no bool& to read into.
+                bool element = false;
+                if (ReadValue(item, element, ctx)) {
+                    result.push_back(element);
+                }
+            } else {
+                result.emplace_back();
+                if (!ReadValue(item, result.back(), ctx)) {
+                    result.pop_back();
+                }
             }
         }
         out = std::move(result);
@@ -328,11 +343,16 @@ struct FieldCodec<std::optional<V>, void> {
             out.reset();
             return true;
         }
-        V inner = out.has_value() ? *out : V{};
-        if (!FieldCodec<V>::Read(value, inner, ctx)) {
+        const bool hadValue = out.has_value();
+        if (!hadValue) {
+            out.emplace();
+        }
+        if (!FieldCodec<V>::Read(value, *out, ctx)) {
+            if (!hadValue) {
+                out.reset();
+            }
             return false;
         }
-        out = std::move(inner);
         return true;
     }
     static nlohmann::json Write(const std::optional<V>& value) {

@@ -10,6 +10,7 @@
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/FieldInfo.h"
+#include "engine/assets/FieldPathScope.h"
 #include "engine/assets/FieldSetBase.h"
 #include "engine/assets/LoadContext.h"
 

@@ -5,33 +5,57 @@
 #include "engine/log/Log.h"
 
 namespace engine {
+namespace {
 
-FieldPathScope::FieldPathScope(LoadContext& ctx, std::string_view name) : mCtx(ctx), mOldSize(ctx.fieldPath.size()) {
-    if (!mCtx.fieldPath.empty()) {
-        mCtx.fieldPath += '.';
+// Compact JSON like json::dump, but it stops once `limit` characters are written. json::dump
+// recurses without bound, and a hostile file can nest arrays deeper than the stack; here every
+// level writes at least one character, so the depth is bounded by the limit.
+void AppendBounded(const nlohmann::json& value, std::size_t limit, std::string& out) {
+    if (out.size() > limit) {
+        return;
     }
-    mCtx.fieldPath += name;
+    if (value.is_array()) {
+        out += '[';
+        bool isFirst = true;
+        for (const auto& item : value) {
+            if (out.size() > limit) {
+                return;
+            }
+            if (!isFirst) {
+                out += ',';
+            }
+            isFirst = false;
+            AppendBounded(item, limit, out);
+        }
+        out += ']';
+    } else if (value.is_object()) {
+        out += '{';
+        bool isFirst = true;
+        for (const auto& item : value.items()) {
+            if (out.size() > limit) {
+                return;
+            }
+            if (!isFirst) {
+                out += ',';
+            }
+            isFirst = false;
+            AppendBounded(nlohmann::json(item.key()), limit, out);
+            out += ':';
+            AppendBounded(item.value(), limit, out);
+        }
+        out += '}';
+    } else {
+        // Replacing invalid UTF-8 keeps dump from throwing on hostile strings.
+        out += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
 }
 
-FieldPathScope::FieldPathScope(LoadContext& ctx, std::size_t index) : mCtx(ctx), mOldSize(ctx.fieldPath.size()) {
-    mCtx.fieldPath += '[';
-    mCtx.fieldPath += std::to_string(index);
-    mCtx.fieldPath += ']';
-}
-
-FieldPathScope::FieldPathScope(LoadContext& ctx, Key key) : mCtx(ctx), mOldSize(ctx.fieldPath.size()) {
-    mCtx.fieldPath += "[\"";
-    mCtx.fieldPath += key.text;
-    mCtx.fieldPath += "\"]";
-}
-
-FieldPathScope::~FieldPathScope() { mCtx.fieldPath.resize(mOldSize); }
+}  // namespace
 
 std::string DumpForLog(const nlohmann::json& value, std::size_t maxChars) {
     std::string text;
     try {
-        // Replacing invalid UTF-8 keeps dump from throwing on hostile strings.
-        text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        AppendBounded(value, maxChars, text);
     } catch (...) {
         return "<unprintable>";
     }

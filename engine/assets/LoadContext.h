@@ -17,28 +17,6 @@ struct LoadContext {
     int errors = 0;
 };
 
-// Extends ctx.fieldPath for its lifetime and restores it after, so nested reads name the full
-// path of a rejected value. Not copyable; create on the stack only.
-class FieldPathScope {
-public:
-    // Appends ".name" (or just "name" at the top).
-    FieldPathScope(LoadContext& ctx, std::string_view name);
-    // Appends "[index]".
-    FieldPathScope(LoadContext& ctx, std::size_t index);
-    // Appends "[\"key\"]" for a map entry: FieldPathScope scope(ctx, FieldPathScope::Key{name}).
-    struct Key {
-        std::string_view text;
-    };
-    FieldPathScope(LoadContext& ctx, Key key);
-    ~FieldPathScope();
-    FieldPathScope(const FieldPathScope&) = delete;
-    FieldPathScope& operator=(const FieldPathScope&) = delete;
-
-private:
-    LoadContext& mCtx;
-    std::size_t mOldSize;
-};
-
 // Logs the one line for a rejected value at ctx.fieldPath and counts it:
 // "Asset error: <file>: field '<path>' has invalid value <json>; keeping the default".
 void ReportInvalidValue(LoadContext& ctx, const nlohmann::json& value);

@@ -78,7 +78,7 @@ private:
     friend class TemplateLoader;
     GameObject* mGameObject = nullptr;
     const TypeInfo* mType = nullptr;
-    uint64_t mSequence = 0; // creation order; Start and Update run in this order
+    uint64_t mSequence = 0; // creation order: components starting in one frame start in this order
     uint32_t mHooks = 0;    // which hooks the type overrides, so the world skips the rest
     bool mEnabled = true;
     bool mAwoken = false;

@@ -77,16 +77,30 @@ void Scheduler::ResumeEntry(size_t index) {
     mRoutines[index].Running = true;
     ++mIterating;
     handle.resume();
-    --mIterating;
     RoutineEntry& entry = mRoutines[index]; // the vector may have grown meanwhile
     entry.Running = false;
-    if (handle.done() || entry.StopRequested) {
+    const bool finished = handle.done();
+    const uint64_t id = entry.Id;
+    if (finished || entry.StopRequested) {
         Kill(entry);
     } else {
         entry.Pass = mPass;
         ArmWait(entry);
     }
+    // Whoever waits for it goes on at once, in the same pass: a nested routine's end must not
+    // cost its parent a frame.
+    if (finished) ResumeWaitersOf(id);
+    --mIterating;
     if (mIterating == 0) Compact();
+}
+
+void Scheduler::ResumeWaitersOf(uint64_t id) {
+    for (size_t i = 0; i < mRoutines.size(); ++i) {
+        const RoutineEntry& waiter = mRoutines[i];
+        if (waiter.Dead || waiter.Running || waiter.StopRequested) continue;
+        const RoutineWait& wait = waiter.Handle.promise().Wait;
+        if (wait.Kind == WaitKind::Routine && wait.RoutineId == id) ResumeEntry(i);
+    }
 }
 
 void Scheduler::ArmWait(RoutineEntry& entry) {
@@ -100,13 +114,16 @@ void Scheduler::ArmWait(RoutineEntry& entry) {
 
 bool Scheduler::IsWaitOver(const RoutineEntry& entry) const {
     const RoutineWait& wait = entry.Handle.promise().Wait;
+    // A wait begun in this frame's update is not over in this frame's routine phase, even when
+    // its time or condition is already met.
+    const bool laterFrame = mFrame > wait.Frame;
     switch (wait.Kind) {
     case WaitKind::None: return true;
-    case WaitKind::NextFrame: return mFrame > wait.Frame;
-    case WaitKind::GameSeconds: return mGameTime >= wait.Until;
-    case WaitKind::RealSeconds: return mRealTime >= wait.Until;
+    case WaitKind::NextFrame: return laterFrame;
+    case WaitKind::GameSeconds: return laterFrame && mGameTime >= wait.Until;
+    case WaitKind::RealSeconds: return laterFrame && mRealTime >= wait.Until;
     case WaitKind::FixedStep: return false;
-    case WaitKind::Condition: return !wait.Condition || wait.Condition() == wait.ResumeWhen;
+    case WaitKind::Condition: return laterFrame && (!wait.Condition || wait.Condition() == wait.ResumeWhen);
     case WaitKind::Routine: return IsRoutineDone(wait.RoutineId);
     }
     return true;
@@ -162,6 +179,14 @@ void Scheduler::StopAll(const Component& owner) {
     for (size_t i = 0; i < mRoutines.size(); ++i) {
         if (mRoutines[i].OwnerKey == &owner) Kill(mRoutines[i]);
     }
+    --mIterating;
+    if (mIterating == 0) Compact();
+}
+
+void Scheduler::Clear() {
+    ++mIterating;
+    for (size_t i = 0; i < mRoutines.size(); ++i) Kill(mRoutines[i]);
+    for (InvokeEntry& entry : mInvokes) entry.Dead = true;
     --mIterating;
     if (mIterating == 0) Compact();
 }

@@ -31,6 +31,9 @@ public:
     RoutineHandle Start(Component& owner, Routine routine);
     void Stop(RoutineHandle handle);
     void StopAll(const Component& owner);
+    // Ends every routine and delayed call; the world does this before it frees its objects, so
+    // that a routine's locals never outlive the component they belong to.
+    void Clear();
     bool IsRunning(RoutineHandle handle) const;
     int RunningCount() const;
 
@@ -74,6 +77,7 @@ private:
 
     uint64_t StartEntry(const Component& owner, Routine routine);
     void ResumeEntry(size_t index);
+    void ResumeWaitersOf(uint64_t id);
     void ArmWait(RoutineEntry& entry);
     bool IsWaitOver(const RoutineEntry& entry) const;
     void Kill(RoutineEntry& entry);

@@ -92,7 +92,7 @@ void TemplateLoader::AddComponents(const nlohmann::json& node, GameObject& objec
             for (int i = length - 1; i >= 0; --i) {
                 if (const FieldSetBase* set = chain[i]->Fields()) {
                     ctx.fieldPath = object.Name() + "." + typeName;
-                    set->ReadAll(raw, *fields, ctx);
+                    set->ReadAll(chain[i]->Cast(*raw), *fields, ctx);
                 }
             }
         }

@@ -214,9 +214,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const glm::quat worldRot = Rotation();
     const glm::vec3 worldScale = LossyScale();
     const bool wasActive = mOwner.ActiveInHierarchy();
+    const int scene = mOwner.SceneHandle();
     DetachFromParent();
     mParent = parent;
-    if (parent != nullptr) parent->mChildren.push_back(this);
+    if (parent != nullptr) {
+        parent->mChildren.push_back(this);
+    } else {
+        // Only a root's scene is read; a detached object stays in the scene it was in.
+        mOwner.mScene = scene;
+    }
     mWorldDirty = false;
     MarkDirty();
     if (worldPositionStays) {

@@ -1,5 +1,6 @@
 #include "engine/scene/TypeRegistry.h"
 
+#include "engine/log/Log.h"
 #include "engine/scene/Component.h"
 
 namespace engine {
@@ -18,6 +19,11 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
         if (type == &other) return true;
     }
     return false;
+}
+
+void TypeRegistry::AddName(TypeInfo& info) {
+    auto [it, added] = mByName.try_emplace(info.mName, &info);
+    if (!added) LogError("Component type name '" + info.mName + "' is already taken by another type");
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {

@@ -89,6 +89,9 @@ public:
     const MethodInfo* FindMethod(std::string_view name) const;
     uint32_t Hooks() const { return mHooks; }
     bool IsA(const TypeInfo& other) const;
+    // The component as a pointer to this type, for field access (a type may not start with its
+    // Component base when it also implements interfaces).
+    void* Cast(Component& component) const { return mCast(component); }
 
 private:
     friend class TypeRegistry;
@@ -98,6 +101,7 @@ private:
     const FieldSetBase* mFields = nullptr;
     std::vector<MethodInfo> mMethods;
     uint32_t mHooks = 0;
+    void* (*mCast)(Component&) = nullptr;
 };
 
 // The component types a world can create by name (scene and template files name them).
@@ -120,6 +124,9 @@ public:
     const TypeInfo& GetOrRegister();
 
 private:
+    // The first type registered under a name keeps it; a second one is logged and found by type only.
+    void AddName(TypeInfo& info);
+
     std::vector<std::unique_ptr<TypeInfo>> mTypes;
     std::unordered_map<std::string, TypeInfo*> mByName;
     std::unordered_map<std::type_index, TypeInfo*> mByType;
@@ -141,9 +148,10 @@ TypeInfo& TypeRegistry::Register(std::string name) {
         T::DeclareMethods(methods);
     }
     info->mHooks = HooksOf<T>();
+    info->mCast = [](Component& c) -> void* { return static_cast<T*>(&c); };
     TypeInfo* raw = info.get();
     mTypes.push_back(std::move(info));
-    mByName[raw->mName] = raw;
+    AddName(*raw);
     mByType[std::type_index(typeid(T))] = raw;
     return *raw;
 }
@@ -152,7 +160,9 @@ template <class T>
 const TypeInfo& TypeRegistry::GetOrRegister() {
     if (const TypeInfo* info = Get<T>()) return *info;
     if constexpr (requires { T::kTypeName; }) {
-        return Register<T>(T::kTypeName);
+        // A kTypeName inherited from a registered base is the base's name, not this type's.
+        if (Find(T::kTypeName) == nullptr) return Register<T>(T::kTypeName);
+        return Register<T>(typeid(T).name());
     } else {
         return Register<T>(typeid(T).name());
     }

@@ -24,6 +24,7 @@ World::World(TypeRegistry& types, Time& time) : mTypes(types), mTime(time) {
 
 World::~World() {
     // Tear down without life-cycle calls into game code: the world is going away.
+    mScheduler.Clear();
     std::vector<GameObject*> roots = mRoots;
     for (GameObject* root : roots) FreeTree(*root);
     mRoots.clear();
@@ -180,7 +181,31 @@ void World::OnParentChanged(GameObject& object, bool /*wasActiveInHierarchy*/) {
         mRoots.push_back(&object);
     }
     if (parent != nullptr) object.mScene = parent->GetGameObject().SceneHandle();
+    // Destruction takes the tree as it is at the end of the frame: an object moved under one being
+    // destroyed goes with it, one taken out of such a tree stays (unless destroyed itself).
+    if (parent != nullptr && parent->GetGameObject().IsDestroying()) {
+        MarkDestroying(object, true);
+    } else if (object.IsDestroying()) {
+        MarkDestroying(object, false);
+    }
     RefreshHierarchy(object, parent == nullptr || parent->GetGameObject().ActiveInHierarchy());
+}
+
+bool World::IsPendingDestroy(const GameObject& object) const {
+    return std::any_of(mPendingDestroy.begin(), mPendingDestroy.end(),
+                       [&](const Ref<GameObject>& ref) { return ref.RawId() == object.Id(); });
+}
+
+void World::MarkDestroying(GameObject& object, bool destroying) {
+    // A subtree destroyed in its own right keeps its mark.
+    if (!destroying && IsPendingDestroy(object)) return;
+    object.mDestroying = destroying;
+    for (auto& c : object.mComponents) {
+        const bool own = std::any_of(mPendingComponentDestroy.begin(), mPendingComponentDestroy.end(),
+                                     [&](const Ref<Component>& ref) { return ref.RawId() == c->Id(); });
+        c->mDestroying = destroying || own;
+    }
+    for (Transform* child : object.mTransform.mChildren) MarkDestroying(child->GetGameObject(), destroying);
 }
 
 void World::OnComponentEnabledChanged(Component& component) {
@@ -207,13 +232,26 @@ void World::RemoveActive(Component& component) {
 }
 
 void World::CompactActive() {
-    if (!mActiveHasHoles) return;
+    // Never while a phase walks the list: it holds indices into it.
+    if (!mActiveHasHoles || mIteratingActive > 0) return;
     mActive.erase(std::remove_if(mActive.begin(), mActive.end(),
                                  [](const ActiveEntry& e) {
-                                     return !e.Target->mInActive || e.Target->mActiveToken != e.Token;
+                                     return e.Target == nullptr || !e.Target->mInActive ||
+                                            e.Target->mActiveToken != e.Token;
                                  }),
                   mActive.end());
     mActiveHasHoles = false;
+}
+
+void World::ForgetActive(Component& component) {
+    component.mInActive = false;
+    mActiveHasHoles = true;
+    // Freed in the middle of a phase (a scene destroyed from an update): the walk must not read it.
+    if (mIteratingActive > 0) {
+        for (ActiveEntry& entry : mActive) {
+            if (entry.Target == &component) entry.Target = nullptr;
+        }
+    }
 }
 
 // ---- frame ------------------------------------------------------------------------------------
@@ -272,7 +310,7 @@ void World::ForEachActive(uint32_t hook, Call&& call) {
     for (size_t i = 0; i < count; ++i) {
         const ActiveEntry entry = mActive[i];
         Component* c = entry.Target;
-        if (!c->mInActive || c->mActiveToken != entry.Token || !c->mStarted) continue;
+        if (c == nullptr || !c->mInActive || c->mActiveToken != entry.Token || !c->mStarted) continue;
         if ((c->mHooks & hook) == 0) continue;
         call(*c);
     }
@@ -334,7 +372,8 @@ void World::SendApplicationFocus(bool focused) {
 // ---- destruction ------------------------------------------------------------------------------
 
 void World::Destroy(GameObject& object) {
-    if (object.IsDestroying()) return;
+    // Already marked as part of a destroyed tree is not enough: it may yet be taken out of it.
+    if (object.IsDestroying() && IsPendingDestroy(object)) return;
     mTreeScratch.clear();
     CollectTree(object, mTreeScratch);
     for (GameObject* o : mTreeScratch) {
@@ -345,7 +384,11 @@ void World::Destroy(GameObject& object) {
 }
 
 void World::Destroy(Component& component) {
-    if (component.IsDestroying()) return;
+    if (component.IsDestroying() &&
+        std::any_of(mPendingComponentDestroy.begin(), mPendingComponentDestroy.end(),
+                    [&](const Ref<Component>& ref) { return ref.RawId() == component.Id(); })) {
+        return;
+    }
     component.mDestroying = true;
     mPendingComponentDestroy.push_back(Ref<Component>(&component));
 }
@@ -424,11 +467,10 @@ void World::FreeTree(GameObject& object) {
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* o = *it;
         for (auto& c : o->mComponents) {
-            c->mInActive = false;
+            ForgetActive(*c);
             Unregister(*c);
         }
     }
-    mActiveHasHoles = true;
     CompactActive();
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* o = *it;
@@ -448,8 +490,7 @@ void World::DestroyComponentNow(Component& component) {
     if (component.mAwoken) component.OnDestroy();
     mScheduler.StopAll(component);
     mScheduler.CancelAllInvokes(component);
-    component.mInActive = false;
-    mActiveHasHoles = true;
+    ForgetActive(component);
     CompactActive();
     Unregister(component);
     auto& list = object.mComponents;

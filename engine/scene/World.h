@@ -139,6 +139,9 @@ private:
     void AddActive(Component& component);
     void RemoveActive(Component& component);
     void CompactActive();
+    void ForgetActive(Component& component);
+    bool IsPendingDestroy(const GameObject& object) const;
+    void MarkDestroying(GameObject& object, bool destroying);
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& component);
     void FreeTree(GameObject& object);

@@ -1,0 +1,5 @@
+#include "core/TimeScaleAnimator.h"
+
+#include "engine/time/Time.h"
+
+void TimeScaleAnimator::Update() { GetTime().SetTimeScale(timescale); }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string_view>
+
+namespace engine {
+class GameObject;
+class Transform;
+}
+
+class TransformExtensions {
+public:
+    // The first descendant carrying the tag, depth first in child order, each child checked before
+    // its own children; nullptr when none does. The transform itself is not checked.
+    [[nodiscard]] static engine::GameObject* FindChildWithTag(const engine::Transform& transform, std::string_view tag);
+};

@@ -1,0 +1,46 @@
+#include "engine/components/MeshFilter.h"
+
+#include "engine/components/RenderSystem.h"
+#include "engine/scene/World.h"
+
+namespace engine {
+
+void MeshFilter::Awake() {
+    mSystem = GetWorld().Service<RenderSystem>();
+    if (mSystem != nullptr && !mesh.empty() && !mOwnsMesh) mMesh = mSystem->LoadMesh(mesh);
+}
+
+void MeshFilter::OnDestroy() {
+    if (mSystem != nullptr && mOwnsMesh) (void)mSystem->Device().DestroyMesh(mMesh);
+    mOwnsMesh = false;
+    mMesh = {};
+}
+
+bool MeshFilter::SetMeshData(const MeshData& data) {
+    if (mSystem == nullptr) mSystem = GetWorld().Service<RenderSystem>();
+    if (mSystem == nullptr) return false;
+    RenderDevice& device = mSystem->Device();
+    if (mOwnsMesh && device.UpdateMesh(mMesh, data)) return true;
+    const MeshId created = device.CreateMesh(data);
+    if (!created.IsValid()) return false;
+    mMesh = created;
+    mOwnsMesh = true;
+    return true;
+}
+
+Aabb MeshFilter::Bounds() const {
+    if (mSystem == nullptr) return {};
+    return mSystem->Device().GetMeshBounds(mMesh).value_or(Aabb{});
+}
+
+bool MeshFilter::SetBounds(const Aabb& bounds) {
+    if (mSystem == nullptr) return false;
+    if (!mOwnsMesh) {
+        // Shared meshes keep their bounds; give this object its own copy first.
+        const MeshData* shared = mSystem->Device().GetMesh(mMesh);
+        if (shared == nullptr || !SetMeshData(*shared)) return false;
+    }
+    return mSystem->Device().SetMeshBounds(mMesh, bounds);
+}
+
+} // namespace engine

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/assets/FieldSet.h"
+#include "engine/render/Aabb.h"
+#include "engine/render/MeshData.h"
+#include "engine/render/RenderIds.h"
+#include "engine/scene/Component.h"
+
+#include <string>
+
+namespace engine {
+
+class RenderSystem;
+
+// Which mesh an object shows: a shared mesh by path ("Primitive/Box", or a mesh asset), or a mesh
+// generated at run time that this filter owns.
+class MeshFilter : public Component {
+public:
+    static constexpr const char* kTypeName = "MeshFilter";
+
+    std::string mesh = "Primitive/Box";
+
+    static void DeclareFields(FieldSet<MeshFilter>& f) { f.Add("mesh", &MeshFilter::mesh); }
+
+    void Awake() override;
+    void OnDestroy() override;
+
+    MeshId Mesh() const { return mMesh; }
+    // Replaces the mesh with generated data owned by this filter (uploaded again on each call).
+    bool SetMeshData(const MeshData& data);
+    // Local-space bounds used for culling; enlarging them keeps a bent mesh from popping at the edges.
+    Aabb Bounds() const;
+    bool SetBounds(const Aabb& bounds);
+
+private:
+    RenderSystem* mSystem = nullptr;
+    MeshId mMesh;
+    bool mOwnsMesh = false;
+};
+
+} // namespace engine

@@ -1,0 +1,22 @@
+#include "engine/components/RenderComponents.h"
+
+#include "engine/components/Camera.h"
+#include "engine/components/Light.h"
+#include "engine/components/MeshFilter.h"
+#include "engine/components/MeshRenderer.h"
+#include "engine/components/ParticleSystem.h"
+#include "engine/components/SceneRenderSettings.h"
+#include "engine/scene/TypeRegistry.h"
+
+namespace engine {
+
+void RegisterRenderComponents(TypeRegistry& types) {
+    types.Register<Camera>("Camera");
+    types.Register<Light>("Light");
+    types.Register<SceneRenderSettings>("SceneRenderSettings");
+    types.Register<MeshFilter>("MeshFilter");
+    types.Register<MeshRenderer>("MeshRenderer");
+    types.Register<ParticleSystem>("ParticleSystem");
+}
+
+} // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/render/DrawItem.h"
+#include "engine/render/FogSettings.h"
+#include "engine/render/LightSettings.h"
+#include "engine/render/RenderCamera.h"
+#include "engine/render/RenderDevice.h"
+#include "engine/render/RenderIds.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class ParticleSystem;
+class Resources;
+class World;
+
+// The scene's fog and ambient light, as a scene sets them (SceneRenderSettings) or the game changes them.
+struct RenderSettings {
+    FogSettings Fog;
+    glm::vec4 AmbientColor{0.45f, 0.45f, 0.5f, 1.0f};
+};
+
+// Turns the scene's cameras, renderers, lights and particles into one frame for the render device,
+// once per frame in the world's Render phase. Owns the device and the loaded meshes and materials.
+// Components register themselves while enabled, so nothing searches the scene per frame.
+class RenderSystem {
+public:
+    RenderSystem(std::unique_ptr<RenderDevice> device, Resources& resources);
+    ~RenderSystem();
+
+    RenderDevice& Device() { return *mDevice; }
+    RenderSettings& Settings() { return mSettings; }
+
+    // "Primitive/Box", "Primitive/Sphere", "Primitive/Capsule", "Primitive/Cylinder", "Primitive/Plane",
+    // "Primitive/Quad", or a mesh asset path; cached. Invalid id (logged once) when unknown.
+    MeshId LoadMesh(std::string_view path);
+    // A material record ("Materials/Road"); cached and shared. The default material when empty or missing.
+    MaterialId LoadMaterial(std::string_view path);
+    MaterialId DefaultMaterial() const { return mDefaultMaterial; }
+    MaterialId ParticleMaterial() const { return mParticleMaterial; }
+
+    void Register(Camera& camera);
+    void Unregister(Camera& camera);
+    void Register(MeshRenderer& renderer);
+    void Unregister(MeshRenderer& renderer);
+    void Register(ParticleSystem& system);
+    void Unregister(ParticleSystem& system);
+    void Register(Light& light);
+    void Unregister(Light& light);
+
+    // The enabled camera tagged "MainCamera" with the lowest depth, or nullptr.
+    Camera* MainCamera() const;
+    const std::vector<Camera*>& Cameras() const { return mCameras; }
+
+    // Builds and draws the frame.
+    void Render();
+    const std::vector<DrawItem>& LastDrawItems() const { return mItems; }
+
+private:
+    template <class T> static void Remove(std::vector<T*>& list, T* item);
+
+    std::unique_ptr<RenderDevice> mDevice;
+    Resources& mResources;
+    RenderSettings mSettings;
+    std::unordered_map<std::string, MeshId> mMeshes;
+    std::unordered_map<std::string, MaterialId> mMaterials;
+    MaterialId mDefaultMaterial;
+    MaterialId mParticleMaterial;
+    MeshId mQuad;
+    std::vector<Camera*> mCameras;
+    std::vector<MeshRenderer*> mRenderers;
+    std::vector<ParticleSystem*> mParticles;
+    std::vector<Light*> mLights;
+    std::vector<RenderCamera> mFrameCameras;
+    std::vector<DrawItem> mItems;
+};
+
+} // namespace engine

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/RenderDevice.h"
+
+namespace engine {
+
+class Window;
+
+// The OpenGL 3.3 core device. Screen cameras draw into an off-screen colour buffer; EndFrame runs
+// the colour-grading pass (a plain copy when grading is off) into a present buffer and blits that
+// to the window's back buffer. ReadPixels of the screen reads the present buffer, so a screenshot
+// of the last frame stays valid after the window swaps. Needs the window's context current for
+// its lifetime.
+class GlRenderDevice final : public RenderDevice {
+public:
+    // nullptr, with a log line, when a shader fails to build.
+    static std::unique_ptr<GlRenderDevice> Create(Window& window);
+    ~GlRenderDevice() override;
+
+    glm::ivec2 ScreenSize() const override;
+    bool IsHeadless() const override { return false; }
+
+private:
+    struct GlMesh {
+        uint32_t Vao = 0;
+        uint32_t Vbo = 0;
+        uint32_t Ebo = 0;
+        int32_t IndexCount = 0;
+        size_t VertexBytes = 0;
+        size_t IndexBytes = 0;
+    };
+    struct GlTarget {
+        uint32_t Fbo = 0;
+        uint32_t Depth = 0;
+    };
+    struct Program {
+        uint32_t Id = 0;
+        std::vector<int32_t> GlobalLocations;
+        uint32_t GlobalLayout = UINT32_MAX;
+    };
+    // Looked up once after linking: string lookups stay out of the frame.
+    struct UniformLocations {
+        int32_t View = -1, Projection = -1, CameraPosition = -1, ToLight = -1, LightColor = -1, AmbientColor = -1;
+        int32_t FogEnabled = -1, FogColor = -1, FogRange = -1, Lit = -1, UseTexture = -1, WorldBent = -1;
+        int32_t TextureScaleOffset = -1;
+        int32_t SkyTop = -1, SkyBottom = -1, LutSize = -1, Contribution = -1;
+    };
+
+    explicit GlRenderDevice(Window& window);
+    bool Initialise();
+
+    void OnMeshChanged(MeshId id, const MeshData& mesh) override;
+    void OnMeshDestroyed(MeshId id) override;
+    void OnTextureCreated(TextureId id, const TextureInfo& info, std::span<const uint8_t> rgba) override;
+    void OnTextureDestroyed(TextureId id) override;
+    void OnRenderTargetCreated(RenderTargetId id, const RenderTargetInfo& info) override;
+    void OnRenderTargetDestroyed(RenderTargetId id) override;
+    void OnColorGradingLutChanged(const ColorGradingLut& lut) override;
+    void BeginFrame() override;
+    void DrawCamera(const RenderCamera& camera, const CameraDrawData& data) override;
+    void EndFrame() override;
+    bool ReadTargetPixels(RenderTargetId target, std::vector<uint8_t>& rgba, int width, int height) override;
+
+    void EnsureSceneBuffer(glm::ivec2 size);
+    void UploadGlobals(Program& program);
+    uint32_t TextureHandle(TextureId id) const;
+
+    Window& mWindow;
+    Program mMesh;
+    Program mSky;
+    Program mGrading;
+    UniformLocations mUniforms;
+    uint32_t mEmptyVao = 0;
+    uint32_t mInstanceVbo = 0;
+    size_t mInstanceBytes = 0;
+    uint32_t mLutTexture = 0;
+    int mLutSize = 0;
+    uint32_t mSceneFbo = 0;
+    uint32_t mSceneColor = 0;
+    uint32_t mSceneDepth = 0;
+    uint32_t mPresentFbo = 0;
+    uint32_t mPresentColor = 0;
+    glm::ivec2 mSceneSize{0};
+    // Indexed by id slot (low 24 bits - 1).
+    std::vector<GlMesh> mMeshes;
+    std::vector<uint32_t> mTextures;
+    std::vector<GlTarget> mTargets;
+    std::vector<float> mVertexScratch;
+    std::vector<uint8_t> mPixelScratch;
+};
+
+} // namespace engine
