@@ -1,5 +1,15 @@
 # Project-wide compile options for our own code.
 set(SPLOTCHLY_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # GCC 12 reports std::string concatenation at -O3 as overlapping memcpy (a known false positive).
+  list(APPEND SPLOTCHLY_WARNINGS -Wno-restrict)
+endif()
+# Tests and benchmarks that count allocations replace operator new with malloc-backed versions,
+# which GCC's new/delete pairing check cannot see through.
+set(SPLOTCHLY_TEST_WARNINGS ${SPLOTCHLY_WARNINGS})
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  list(APPEND SPLOTCHLY_TEST_WARNINGS -Wno-mismatched-new-delete)
+endif()
 
 if(SPLOTCHLY_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -34,7 +44,7 @@ function(splotchly_test name)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_compile_options(${name} PRIVATE ${SPLOTCHLY_WARNINGS})
+  target_compile_options(${name} PRIVATE ${SPLOTCHLY_TEST_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     SPLOTCHLY_SOURCE_DIR="${PROJECT_SOURCE_DIR}" SPLOTCHLY_BINARY_DIR="${PROJECT_BINARY_DIR}")
@@ -51,7 +61,7 @@ function(splotchly_bench name)
     return()
   endif()
   add_executable(${name} ${sources})
-  target_compile_options(${name} PRIVATE ${SPLOTCHLY_WARNINGS})
+  target_compile_options(${name} PRIVATE ${SPLOTCHLY_TEST_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark benchmark::benchmark_main)
   target_compile_definitions(${name} PRIVATE SPLOTCHLY_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()

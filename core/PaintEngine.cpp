@@ -17,8 +17,7 @@ void LogUnknown(int paintId) { engine::LogErrorF("PaintEngine : unknown paint id
 }  // namespace
 
 void PaintEngine::DeclareFields(engine::FieldSet<PaintEngine>& fields) {
-    fields.Add("monumentPaint", &PaintEngine::monumentPaint)
-        .Add("monumentPaintMultiplier", &PaintEngine::monumentPaintMultiplier);
+    fields.Add("monumentPaint", &PaintEngine::monumentPaint);
 }
 
 DataPaint PaintEngine::Prepare(const DataPaint& record, std::string_view assetName) {

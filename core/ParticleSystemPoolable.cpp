@@ -1,5 +1,7 @@
 #include "core/ParticleSystemPoolable.h"
 
+#include "engine/components/ParticleSystem.h"
+
 #include "core/IParticleEffect.h"
 #include "engine/scene/GameObject.h"
 
@@ -8,6 +10,13 @@ void ParticleSystemPoolable::OnEnable() { StartRoutine(CheckIfAlive()); }
 void ParticleSystemPoolable::OnDisable() { StopAllRoutines(); }
 
 bool ParticleSystemPoolable::IsEffectAlive() const {
+    // The engine's particle systems under this object (inactive ones included), then any other
+    // effect that reports on itself.
+    mSystemsScratch.clear();
+    GetGameObject().GetComponentsInChildren<engine::ParticleSystem>(mSystemsScratch, true);
+    for (const engine::ParticleSystem* system : mSystemsScratch) {
+        if (system->IsAlive()) return true;
+    }
     mEffectsScratch.clear();
     GetGameObject().GetComponentsInChildren<IParticleEffect>(mEffectsScratch);
     for (const IParticleEffect* effect : mEffectsScratch) {

@@ -5,6 +5,9 @@
 
 #include <vector>
 
+namespace engine {
+class ParticleSystem;
+}
 class IParticleEffect;
 
 // A pooled particle effect: while it is enabled it checks every 0.3 s of game time whether its
@@ -27,4 +30,5 @@ private:
 
     // Reused by every check, so a warm effect allocates nothing.
     mutable std::vector<IParticleEffect*> mEffectsScratch;
+    mutable std::vector<engine::ParticleSystem*> mSystemsScratch;
 };

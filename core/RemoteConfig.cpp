@@ -52,6 +52,7 @@ int SaturateToInt(std::int64_t number) {
 
 void RemoteConfig::InitRemoteDefaultValues() {
     engine::LogInfo("RemoteConf : InitRemoteDefaultValues");
+    sIsFromLoadedConfig = DataGameConfig::IsLoaded();
     Fill(remoteDefaults, DataGameConfig::instance());
     sIsFilled = true;
 }
@@ -59,7 +60,9 @@ void RemoteConfig::InitRemoteDefaultValues() {
 void RemoteConfig::RefreshRemoteConfigValues() {}
 
 const RemoteConfig::Value* RemoteConfig::Find(std::string_view key) {
-    if (!sIsFilled) {
+    // A read that came before the configuration was loaded filled the table with its code
+    // defaults; the first read after the load puts the configured values in.
+    if (!sIsFilled || (!sIsFromLoadedConfig && DataGameConfig::IsLoaded())) {
         InitRemoteDefaultValues();
     }
     const auto found = remoteDefaults.find(key);
@@ -116,4 +119,5 @@ float RemoteConfig::GetRemoteConfigValueFloat(std::string_view key) {
 void RemoteConfig::Reset() {
     remoteDefaults.clear();
     sIsFilled = false;
+    sIsFromLoadedConfig = false;
 }

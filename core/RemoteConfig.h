@@ -9,8 +9,9 @@
 // The remote-configuration table: typed values by key that several features tune themselves with
 // (continues per run, paint targets, prize-board prices, unlock thresholds, the rating prompt).
 // Filled once from constants and from the game configuration and never changed afterwards: the
-// analytics service fills it when it starts, and until it does the first read fills it. Class-wide,
-// main thread only.
+// analytics service fills it when it starts, and until it does the first read fills it (a read made
+// before the configuration was loaded gets its code defaults, and the first read after the load
+// refills the table once). Class-wide, main thread only.
 class RemoteConfig {
 public:
     using Value = std::variant<bool, std::int64_t, double>;
@@ -56,4 +57,5 @@ private:
     static const Value* Find(std::string_view key);
 
     static inline bool sIsFilled = false;
+    static inline bool sIsFromLoadedConfig = false;
 };

@@ -58,6 +58,10 @@ public:
         }
     }
 
+protected:
+    // Only managers make copies: a bare Singleton<T> in a scene file would pose as a T.
+    Singleton() = default;
+
 private:
     void Become() {
         instance = static_cast<T*>(this);

@@ -7,6 +7,7 @@ class GameObject;
 class Transform;
 }
 
+// Searches below a transform, for rooms that find their parts by tag.
 class TransformExtensions {
 public:
     // The first descendant carrying the tag, depth first in child order, each child checked before

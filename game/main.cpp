@@ -1,5 +1,7 @@
 // The splotchly executable: parses the command line, builds the engine, opens the first scene and runs.
 #include "core/CoreComponents.h"
+#include "run/RunComponents.h"
+#include "street/StreetComponents.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Engine.h"
 #include "engine/log/Log.h"
@@ -27,6 +29,8 @@ int main(int argc, char** argv) {
     engine::Engine engine(*options);
     if (!engine.Init()) return 1;
     RegisterCoreComponents(engine.Types());
+    RegisterRunComponents(engine.Types());
+    RegisterStreetComponents(engine.Types());
     engine.OpenFirstScene(kFirstScene);
     return engine.Run();
 }

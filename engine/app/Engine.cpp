@@ -3,7 +3,10 @@
 #include "engine/app/WindowFrontend.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/components/AnimComponents.h"
 #include "engine/components/AudioComponents.h"
+#include "engine/components/Physics.h"
+#include "engine/components/PhysicsComponents.h"
 #include "engine/components/TextComponents.h"
 #include "engine/components/RenderComponents.h"
 #include "engine/components/RenderSystem.h"
@@ -103,10 +106,12 @@ bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
     (void)LoadAudioMixer(*mAudio, *mResources);
     mTypes = std::make_unique<TypeRegistry>();
     RegisterAudioComponents(*mTypes);
+    RegisterPhysicsComponents(*mTypes);
     RegisterTextComponents(*mTypes);
     // Opens nothing until a text asks for a font.
     mFonts = std::make_unique<FontLibrary>();
     RegisterRenderComponents(*mTypes);
+    RegisterAnimComponents(*mTypes);
     std::unique_ptr<RenderDevice> device;
     if (!mOptions.Headless) {
         auto frontend = WindowFrontend::Create(mOptions.WindowWidth, mOptions.WindowHeight, device);
@@ -122,6 +127,8 @@ bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
     }
     mRender = std::make_unique<RenderSystem>(std::move(device), *mResources);
     mWorld = std::make_unique<World>(*mTypes, mTime);
+    // Registers itself as the world's Physics service and steps after each FixedUpdate.
+    mPhysics = std::make_unique<Physics>(*mWorld);
     mTemplates = std::make_unique<TemplateLoader>(*mWorld, *mResources);
     mScenes = std::make_unique<SceneManager>(*mWorld, *mTemplates);
     RegisterServices();
@@ -134,6 +141,8 @@ bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
         mInput.SetDpi(*mOptions.Dpi);
     } else if (mOptions.Headless) {
         mInput.SetDpi(kHeadlessDpi);
+    } else {
+        (void)mInput.ReadDisplayDpi(0);
     }
     if (!mOptions.Headless) mInput.SetScreenSize(mOptions.WindowWidth, mOptions.WindowHeight);
 

@@ -19,6 +19,7 @@
 namespace engine {
 
 class AudioDevice;
+class Physics;
 class RenderSystem;
 class FontLibrary;
 class Resources;
@@ -76,6 +77,7 @@ public:
     Platform& GetPlatform() { return mPlatform; }
     Input& GetInput() { return mInput; }
     AudioDevice& GetAudio() { return *mAudio; }
+    Physics& GetPhysics() { return *mPhysics; }
     FontLibrary& GetFonts() { return *mFonts; }
     RenderSystem& Renderer() { return *mRender; }
     int64_t FramesRun() const { return mFramesRun; }
@@ -102,6 +104,7 @@ private:
     // Outlives the world (renderers hold its ids) and dies before the window that holds its context.
     std::unique_ptr<RenderSystem> mRender;
     std::unique_ptr<World> mWorld;
+    std::unique_ptr<Physics> mPhysics; // made with the world, stepped by its PhysicsStep hook
     std::unique_ptr<TemplateLoader> mTemplates;
     std::unique_ptr<SceneManager> mScenes;
     std::unique_ptr<Frontend> mFrontend;

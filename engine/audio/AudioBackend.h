@@ -25,15 +25,4 @@ public:
     virtual void StopVoice(int voice) = 0;
 };
 
-// Plays nothing: used where no audio device opens (CI, the headless game) or when asked for.
-class SilentAudioBackend final : public AudioBackend {
-public:
-    [[nodiscard]] const char* Name() const override { return "silent"; }
-    [[nodiscard]] bool IsSilent() const override { return true; }
-    [[nodiscard]] bool LoadClip(AudioClipId, const std::filesystem::path&) override { return true; }
-    void StartVoice(int, AudioClipId, float, bool, float) override {}
-    void SetVoiceGain(int, float) override {}
-    void StopVoice(int) override {}
-};
-
 } // namespace engine

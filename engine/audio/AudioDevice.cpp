@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioFileProbe.h"
 #include "engine/audio/SdlMixerBackend.h"
+#include "engine/audio/SilentAudioBackend.h"
 #include "engine/log/Log.h"
 
 #include <algorithm>

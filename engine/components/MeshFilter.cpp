@@ -10,6 +10,12 @@ void MeshFilter::Awake() {
     if (mSystem != nullptr && !mesh.empty() && !mOwnsMesh) mMesh = mSystem->LoadMesh(mesh);
 }
 
+void MeshFilter::Bind() const {
+    if (mSystem != nullptr) return;
+    mSystem = GetWorld().Service<RenderSystem>();
+    if (mSystem != nullptr && !mesh.empty() && !mOwnsMesh) mMesh = mSystem->LoadMesh(mesh);
+}
+
 void MeshFilter::OnDestroy() {
     if (mSystem != nullptr && mOwnsMesh) (void)mSystem->Device().DestroyMesh(mMesh);
     mOwnsMesh = false;
@@ -20,6 +26,7 @@ bool MeshFilter::SetMeshData(const MeshData& data) {
     if (mSystem == nullptr) mSystem = GetWorld().Service<RenderSystem>();
     if (mSystem == nullptr) return false;
     RenderDevice& device = mSystem->Device();
+    mBounds.reset();
     if (mOwnsMesh && device.UpdateMesh(mMesh, data)) return true;
     const MeshId created = device.CreateMesh(data);
     if (!created.IsValid()) return false;
@@ -29,18 +36,17 @@ bool MeshFilter::SetMeshData(const MeshData& data) {
 }
 
 Aabb MeshFilter::Bounds() const {
+    if (mBounds) return *mBounds;
+    Bind();
     if (mSystem == nullptr) return {};
     return mSystem->Device().GetMeshBounds(mMesh).value_or(Aabb{});
 }
 
 bool MeshFilter::SetBounds(const Aabb& bounds) {
-    if (mSystem == nullptr) return false;
-    if (!mOwnsMesh) {
-        // Shared meshes keep their bounds; give this object its own copy first.
-        const MeshData* shared = mSystem->Device().GetMesh(mMesh);
-        if (shared == nullptr || !SetMeshData(*shared)) return false;
-    }
-    return mSystem->Device().SetMeshBounds(mMesh, bounds);
+    Bind();
+    if (mSystem == nullptr || !mSystem->Device().GetMeshBounds(mMesh)) return false;
+    mBounds = bounds;
+    return true;
 }
 
 } // namespace engine

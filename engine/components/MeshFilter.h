@@ -6,6 +6,7 @@
 #include "engine/render/RenderIds.h"
 #include "engine/scene/Component.h"
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -29,13 +30,20 @@ public:
     // Replaces the mesh with generated data owned by this filter (uploaded again on each call).
     bool SetMeshData(const MeshData& data);
     // Local-space bounds used for culling; enlarging them keeps a bent mesh from popping at the edges.
+    // Set bounds belong to this filter alone: a shared mesh stays shared (and instanced), and new
+    // mesh data drops them. Both work on a filter that has never been active.
     Aabb Bounds() const;
     bool SetBounds(const Aabb& bounds);
 
 private:
-    RenderSystem* mSystem = nullptr;
-    MeshId mMesh;
+    // Pooled models are enumerated before their first activation, so the mesh is bound on demand.
+    // Mutable: binding is a cache fill, invisible to callers of the const query.
+    void Bind() const;
+
+    mutable RenderSystem* mSystem = nullptr;
+    mutable MeshId mMesh;
     bool mOwnsMesh = false;
+    std::optional<Aabb> mBounds;
 };
 
 } // namespace engine

@@ -33,15 +33,15 @@ bool MeshRenderer::Fill(DrawItem& out) {
         mFilter.Reset(filter);
     }
     if (filter == nullptr || !filter->Mesh().IsValid()) return false;
-    const auto bounds = mSystem->Device().GetMeshBounds(filter->Mesh());
-    if (!bounds) return false;
+    if (!mSystem->Device().GetMeshBounds(filter->Mesh())) return false;
+    const Aabb bounds = filter->Bounds();
     out.Mesh = filter->Mesh();
     out.Material = mMaterial;
     out.World = GetTransform().LocalToWorldMatrix();
     out.HasColorOverride = color.has_value();
     if (color) out.ColorOverride = {color->r, color->g, color->b, color->a};
     out.Layer = static_cast<uint32_t>(GetGameObject().Layer());
-    out.WorldBounds = bounds->Transformed(out.World);
+    out.WorldBounds = bounds.Transformed(out.World);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -15,10 +16,10 @@ public:
     // Out-of-range layers are ignored.
     void SetIgnore(int a, int b, bool ignore);
     bool Collides(int a, int b) const {
-        return IsLayer(a) && IsLayer(b) && (mCollides[static_cast<size_t>(a)] >> b & 1u) != 0;
+        return IsLayer(a) && IsLayer(b) && (mCollides[static_cast<std::size_t>(a)] >> b & 1u) != 0;
     }
     // The layers layer collides with, one bit each.
-    uint32_t Mask(int layer) const { return IsLayer(layer) ? mCollides[static_cast<size_t>(layer)] : 0u; }
+    uint32_t Mask(int layer) const { return IsLayer(layer) ? mCollides[static_cast<std::size_t>(layer)] : 0u; }
     // True when some layer of set a collides with some layer of set b (bit sets of layers).
     bool AnyCollide(uint32_t a, uint32_t b) const;
 

@@ -14,6 +14,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct ObjectTag {
     uint32_t LayerBits = 0; // the layers of the colliders inside, one bit each
 };
 
+// A collider behind a ColliderId: its description, Bullet shape and, when stand-alone, its object.
 struct ColliderRecord {
     uint32_t Generation = 1;
     bool Live = false;
@@ -60,6 +62,7 @@ struct ColliderRecord {
     int ChildIndex = -1;
 };
 
+// A joint behind a JointId.
 struct JointRecord {
     uint32_t Generation = 1;
     bool Live = false;
@@ -73,6 +76,8 @@ struct JointRecord {
     std::unique_ptr<btGeneric6DofSpring2Constraint> Constraint;
 };
 
+// A body behind a BodyId: its settings, Bullet body and compound, what rides on it, what waits
+// for the next step.
 struct BodyRecord {
     uint32_t Generation = 1;
     bool Live = false;
@@ -90,6 +95,8 @@ struct BodyRecord {
     uint64_t UserData = 0;
 
     glm::vec3 ComOffset{0.0f}; // centre of mass in the object's frame
+    btVector3 Inertia{1, 1, 1};
+    float MinHalfSize = 0.5f;  // of its solid shapes, for swept motion
     glm::vec3 FrozenPosition{0.0f};
     glm::vec3 PendingForce{0.0f};
     glm::vec3 PendingTorque{0.0f};
@@ -105,7 +112,21 @@ struct BodyRecord {
     std::vector<ColliderRecord*> Children;  // compound children, by child index
     std::vector<JointRecord*> Joints;
     bool InWorld = false;
-    bool ShapeDirty = true;
+    bool DirectShape = false; // its single collider's shape, not the compound, is Bullet's shape
+    btVector3 SweptVelocity{0, 0, 0}; // the velocity held back while a swept step is cut short
+    bool SweptShort = false;
+};
+
+// One contact point of a step, before grouping by pair.
+struct RawContact {
+    uint64_t SerialA = 0;
+    uint64_t SerialB = 0;
+    uint32_t Order = 0;
+    ColliderRecord* A = nullptr;
+    ColliderRecord* B = nullptr;
+    bool IsTrigger = false;
+    ContactPoint Point;
+    float Impulse = 0.0f;
 };
 
 // A pair touching after the last step; A has the lower serial.
@@ -142,7 +163,8 @@ public:
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
-// Bullet's world with our per-body limits: depenetration speed, angular speed, frozen axes.
+// Bullet's world with our per-body limits (depenetration speed, angular speed, frozen axes) and
+// swept motion for compound bodies.
 class PhysicsDynamicsWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -152,9 +174,11 @@ protected:
     void integrateTransforms(btScalar timeStep) override;
 
 private:
-    btScalar mStep = 0;
+    void SweepCompound(BodyRecord& body, btScalar timeStep);
 };
 
+// Everything a PhysicsWorld owns: Bullet's world and the record pools (slots reused with a new
+// generation), plus the contact bookkeeping between steps.
 struct PhysicsState {
     PhysicsState(const LayerMatrix& layers);
     ~PhysicsState();
@@ -177,10 +201,10 @@ struct PhysicsState {
     std::vector<uint32_t> FreeColliders;
     std::vector<std::unique_ptr<JointRecord>> Joints;
     std::vector<uint32_t> FreeJoints;
-    std::vector<BodyRecord*> DirtyBodies;
     int LiveBodies = 0;
     int LiveColliders = 0;
 
+    std::vector<RawContact> Raw;
     std::vector<PairState> Pairs;        // sorted
     std::vector<PairState> PairScratch;
     std::vector<ContactPoint> Points;      // of Pairs
@@ -192,15 +216,18 @@ struct PhysicsState {
     ColliderRecord* Find(ColliderId id) const;
     JointRecord* Find(JointId id) const;
 
-    void FlushDirty();
+    // Rebuilds the body's compound and mass from its enabled solid colliders (re-adding it to
+    // Bullet's world, which keeps our contact state).
     void RebuildBody(BodyRecord& body);
     void RemoveBodyFromWorld(BodyRecord& body);
+    // Puts an enabled collider into the simulation as its state says (child or stand-alone).
+    void Place(ColliderRecord& collider);
     void AddColliderObject(ColliderRecord& collider);
     void RemoveColliderObject(ColliderRecord& collider);
-    bool BuildShape(ColliderRecord& collider);
-    void MarkDirty(BodyRecord& body);
+    void BuildShape(ColliderRecord& collider);
     void ApplyBodySettings(BodyRecord& body);
-    void ApplyDamping(BodyRecord& body, float step);
+    void RecombineMaterials(const btCollisionObject* object);
+    void RefreshLayerBits(BodyRecord& body);
     void ApplyJointFrames(JointRecord& joint);
     void SyncTriggerObjects(BodyRecord& body);
     void ClearManifoldsOf(const btCollisionObject* object);
@@ -210,11 +237,24 @@ struct PhysicsState {
     void CollectContacts();
     void PushEvent(ContactPhase phase, const PairState& pair, const std::vector<ContactPoint>& points);
 
-    btTransform BodyTransform(const BodyRecord& body) const; // Bullet's (centre of mass) frame
+    btTransform ObjectTransform(const BodyRecord& body) const; // the body's object frame
+    btTransform ColliderLocal(const ColliderRecord& collider) const; // shape frame in the object frame
+    btTransform ColliderWorld(const ColliderRecord& collider) const;
     void SetBodyTransform(BodyRecord& body, const glm::vec3& position, const glm::quat& rotation, bool teleport);
     static ColliderRecord* ColliderOfShape(const btCollisionObjectWrapper* wrapper);
     static ColliderRecord* ColliderOfHit(const btCollisionObject* object, int childIndex);
 };
+
+// Bad numbers from callers fall back to a default rather than reach Bullet.
+inline float Finite(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
+inline glm::vec3 FiniteVec(const glm::vec3& v, const glm::vec3& fallback = glm::vec3(0.0f)) {
+    return (std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) ? v : fallback;
+}
+inline glm::quat FiniteQuat(const glm::quat& q) {
+    const float length = glm::length(q);
+    if (!std::isfinite(length) || length < 1e-6f) return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    return q / length;
+}
 
 // glm <-> Bullet.
 inline btVector3 ToBt(const glm::vec3& v) { return btVector3(v.x, v.y, v.z); }

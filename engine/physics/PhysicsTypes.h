@@ -118,7 +118,7 @@ struct QueryFilter {
     QueryTriggers Triggers = QueryTriggers::Collide;
 };
 
-struct RaycastHit {
+struct CastHit {
     ColliderId Collider;
     BodyId Body; // invalid for a static collider
     glm::vec3 Point{0.0f};

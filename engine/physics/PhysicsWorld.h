@@ -139,15 +139,15 @@ public:
     // kMaxQueryDistance.
     static constexpr float kMaxQueryDistance = 100000.0f;
     [[nodiscard]] bool Raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
-                               const QueryFilter& filter, RaycastHit& hit) const;
+                               const QueryFilter& filter, CastHit& hit) const;
     int RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, const QueryFilter& filter,
-                   std::vector<RaycastHit>& out) const;
+                   std::vector<CastHit>& out) const;
     // Colliders the sphere overlaps where it starts come first, at distance 0, with the point of
     // contact and a normal opposite to the direction.
     [[nodiscard]] bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
-                                  const QueryFilter& filter, RaycastHit& hit) const;
+                                  const QueryFilter& filter, CastHit& hit) const;
     int SphereCastAll(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,
-                      const QueryFilter& filter, std::vector<RaycastHit>& out) const;
+                      const QueryFilter& filter, std::vector<CastHit>& out) const;
     int OverlapSphere(const glm::vec3& centre, float radius, const QueryFilter& filter, std::vector<OverlapHit>& out) const;
     // Writes at most out.size() colliders (the nearest) and returns how many.
     int OverlapBox(const glm::vec3& centre, const glm::vec3& halfExtents, const glm::quat& rotation,

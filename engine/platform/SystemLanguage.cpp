@@ -28,7 +28,7 @@ constexpr std::array<LanguageCode, 33> kLanguages = {{
     {"deu", SystemLanguage::German},    {"fra", SystemLanguage::French},    {"spa", SystemLanguage::Spanish},
 }};
 
-constexpr std::array<std::pair<SystemLanguage, std::string_view>, 28> kNames = {{
+constexpr std::array<std::pair<SystemLanguage, std::string_view>, 29> kNames = {{
     {SystemLanguage::Unknown, "Unknown"},
     {SystemLanguage::English, "English"},
     {SystemLanguage::German, "German"},
@@ -39,6 +39,7 @@ constexpr std::array<std::pair<SystemLanguage, std::string_view>, 28> kNames = {
     {SystemLanguage::Russian, "Russian"},
     {SystemLanguage::Japanese, "Japanese"},
     {SystemLanguage::Korean, "Korean"},
+    {SystemLanguage::Chinese, "Chinese"},
     {SystemLanguage::ChineseSimplified, "ChineseSimplified"},
     {SystemLanguage::ChineseTraditional, "ChineseTraditional"},
     {SystemLanguage::Turkish, "Turkish"},
@@ -73,8 +74,10 @@ bool IsCLocale(std::string_view locale) {
 }
 
 SystemLanguage ChineseVariant(std::string_view rest) {
-    // rest holds the subtags after "zh", e.g. "_TW", "-Hant-HK", "_CN.UTF-8".
+    // rest holds the subtags after "zh", e.g. "_TW", "-Hant-HK", "_CN.UTF-8". Without a script or
+    // a region it is Chinese of no particular script.
     bool traditional = false;
+    bool simplified = false;
     size_t start = 0;
     while (start < rest.size()) {
         size_t end = start;
@@ -91,13 +94,17 @@ SystemLanguage ChineseVariant(std::string_view rest) {
         if (tag == "tw" || tag == "hk" || tag == "mo") {
             traditional = true;
         }
+        if (tag == "cn" || tag == "sg") {
+            simplified = true;
+        }
         // The codeset and modifier are not subtags.
         if (end < rest.size() && (rest[end] == '.' || rest[end] == '@')) {
             break;
         }
         start = end + 1;
     }
-    return traditional ? SystemLanguage::ChineseTraditional : SystemLanguage::ChineseSimplified;
+    if (traditional) return SystemLanguage::ChineseTraditional;
+    return simplified ? SystemLanguage::ChineseSimplified : SystemLanguage::Chinese;
 }
 
 }  // namespace

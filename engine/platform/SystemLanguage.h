@@ -18,6 +18,7 @@ enum class SystemLanguage {
     Russian,
     Japanese,
     Korean,
+    Chinese, // no script or region given
     ChineseSimplified,
     ChineseTraditional,
     Turkish,
@@ -39,8 +40,8 @@ enum class SystemLanguage {
 };
 
 // The language of a POSIX locale name or a language tag: "de_DE.UTF-8", "pt-BR", "zh_TW",
-// "zh-Hant-HK", "sr@latin". Chinese is simplified unless the script (Hant) or the region
-// (TW, HK, MO) says traditional. "C", "POSIX" and anything unrecognised give Unknown.
+// "zh-Hant-HK", "sr@latin". Chinese is simplified for the script Hans or the regions CN and SG,
+// traditional for Hant or TW, HK, MO, and plain Chinese when neither is given. "C", "POSIX" and anything unrecognised give Unknown.
 SystemLanguage SystemLanguageFromLocale(std::string_view locale);
 
 // The first of LC_ALL, LC_MESSAGES and LANG that names a real locale decides; when they are all

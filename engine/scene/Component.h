@@ -15,6 +15,8 @@ class GameObject;
 class Transform;
 class Time;
 class TypeInfo;
+struct Collision;
+class Collider;
 
 // Base of every behaviour attached to a game object. The world drives it through its life cycle:
 //   Awake      once, when its object is first active in the hierarchy;
@@ -48,6 +50,14 @@ public:
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationFocus(bool /*focused*/) {}
+    // Contacts, after each physics step, on every component of the collider's object and of its
+    // body's object (engine/components/Collision.h). Also on disabled components.
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionStay(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
 
     // Routines: run synchronously up to their first wait, then resume each frame after Update.
     // They stop when this component is destroyed or its object is deactivated.

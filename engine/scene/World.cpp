@@ -23,10 +23,21 @@ World::World(TypeRegistry& types, Time& time) : mTypes(types), mTime(time) {
 }
 
 World::~World() {
-    // Tear down without life-cycle calls into game code: the world is going away.
+    // Routines go first, while everything their locals may touch still exists.
     mScheduler.Clear();
-    std::vector<GameObject*> roots = mRoots;
-    for (GameObject* root : roots) FreeTree(*root);
+    // Every object still gets its disable and destroy callbacks, so whatever subscribed to something
+    // that outlives the world (a class-wide event) unsubscribes before its memory goes. Callbacks
+    // that make or destroy more objects get a bounded number of further rounds.
+    for (int round = 0; round < 8 && !mRoots.empty(); ++round) {
+        std::vector<Ref<GameObject>> roots(mRoots.begin(), mRoots.end());
+        for (const Ref<GameObject>& ref : roots) {
+            if (GameObject* root = ref.Get()) DestroyNow(*root);
+        }
+        RunEndOfFrame();
+        mScheduler.Clear();
+    }
+    std::vector<GameObject*> remaining = mRoots;
+    for (GameObject* root : remaining) FreeTree(*root);
     mRoots.clear();
 }
 

@@ -44,7 +44,8 @@ Font* FontLibrary::Get(const FontAsset& asset) {
     Font* font = nullptr;
     if (auto file = mResolver.Find(asset.family, asset.style)) font = OpenFile(*file);
     if (font == nullptr && asset.family != kFallbackFamily) {
-        LogWarning("Font: family '" + asset.family + "' is not installed; using " + kFallbackFamily);
+        LogWarning(asset.family.empty() ? std::string("Font: a font names no family; using ") + kFallbackFamily
+                                        : "Font: family '" + asset.family + "' is not installed; using " + kFallbackFamily);
         if (auto file = mResolver.Find(kFallbackFamily, asset.style)) font = OpenFile(*file);
     }
     if (font == nullptr) LogError(std::string("Font: the fallback family ") + kFallbackFamily + " cannot be opened");

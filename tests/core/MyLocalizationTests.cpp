@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -68,6 +69,7 @@ TEST_F(MyLocalizationTests, ChoosesTheLanguageAndItsFontFromTheSystemLanguage) {
         {"zh_SG", "zh-CN", "Noto Sans CJK SC"},
         {"zh_TW.UTF-8", "zh-TW", "Noto Sans CJK TC"},
         {"zh_HK", "zh-TW", "Noto Sans CJK TC"},
+        {"zh", "en", "Noto Sans"}, // Chinese without a script or region
         {"pt_BR.UTF-8", "pt", "Noto Sans"},
         {"pt_PT", "pt", "Noto Sans"},
         {"es_MX", "es", "Noto Sans"},
@@ -97,6 +99,34 @@ TEST_F(MyLocalizationTests, ChoosesTheLanguageAndItsFontFromTheSystemLanguage) {
         EXPECT_FALSE(log.ContainsPart("not localized"));
         EXPECT_FALSE(log.ContainsPart("Error parsing line"));
     }
+}
+
+TEST(MyLocalizationContent, TheShippedTableHasAColumnPerLanguageAndNoEmptyCell) {
+    engine::Resources resources(fs::path(SPLOTCHLY_SOURCE_DIR) / "assets");
+    const std::optional<std::string> table = resources.LoadText(MyLocalization::kTablePath);
+    ASSERT_TRUE(table.has_value());
+    std::vector<std::string> fields;
+    std::vector<std::string> keys;
+    std::size_t start = 0;
+    for (int row = 0; start < table->size(); ++row) {
+        std::size_t end = table->find('\n', start);
+        if (end == std::string::npos) end = table->size();
+        const std::string line = table->substr(start, end - start);
+        start = end + 1;
+        SCOPED_TRACE(line);
+        ASSERT_TRUE(CsvParser::SplitLine(line, fields));
+        ASSERT_EQ(fields.size(), 12u);
+        if (row == 0) {
+            EXPECT_EQ(fields, (std::vector<std::string>{"context", "en", "zh-CN", "zh-TW", "pt", "es", "ru", "ja", "de",
+                                                        "fr", "ko", "it"}));
+            continue;
+        }
+        // An empty cell would show a blank label: untranslated texts repeat the English.
+        for (const std::string& field : fields) EXPECT_FALSE(field.empty());
+        EXPECT_EQ(std::count(keys.begin(), keys.end(), fields[1]), 0);
+        keys.push_back(fields[1]);
+    }
+    EXPECT_GT(keys.size(), 30u);
 }
 
 TEST(MyLocalizationCodes, MapsEverySupportedSystemLanguageAndNothingElse) {
@@ -283,12 +313,12 @@ TEST_F(MyLocalizationTests, MissingTableOrFontLeavesEnglishAndTheDisplaysFont) {
     EXPECT_FALSE(MyLocalization::instance.fontAsset.has_value());
     EXPECT_EQ(MyLocalization::instance.GetString("Play"), "Play");
 
-    // A language the game does not know changes the code only.
     Write("Localization/strings.csv", "context,en,ja\nmenu,Play,\xE3\x83\x97\xE3\x83\xAC\xE3\x82\xA4\n");
     Write("Fonts/Gamefont ja.json", R"({"$type": "FontAsset", "family": "Noto Sans CJK JP"})");
     TempResources().ClearCache();
     MyLocalization::instance.SetLanguage("ja", TempResources());
     ASSERT_EQ(MyLocalization::instance.strings.size(), 1u);
+    // A language the game does not know changes the code only.
     MyLocalization::instance.SetLanguage("xx", TempResources());
     EXPECT_EQ(MyLocalization::instance.currentLang, "xx");
     EXPECT_EQ(MyLocalization::instance.strings.size(), 1u);

@@ -102,6 +102,23 @@ TEST_F(RemoteConfigTests, FirstReadFillsTheTableOnceAndRefreshChangesNothing) {
     EXPECT_TRUE(RemoteConfig::remoteDefaults == before);
 }
 
+// A read that comes before the configuration is loaded gets the code defaults; the configured values
+// take over at the first read after the load, and stay.
+TEST_F(RemoteConfigTests, ReadBeforeTheConfigurationLoadsIsRefilledOnceAfterIt) {
+    engine::LogCapture log;
+    EXPECT_EQ(RemoteConfig::GetRemoteConfigValueInt("saveme_count"), 0);
+    EXPECT_TRUE(log.Contains("DataGameConfig : GameConfigRelease read before it was loaded; using code defaults"));
+
+    economytest::TempAssets assets;
+    assets.Write("GameConfigRelease", R"({"$type": "DataGameConfig", "savemeCount": 3})");
+    engine::Resources resources(assets.Root());
+    DataGameConfig::Load(resources);
+    EXPECT_EQ(RemoteConfig::GetRemoteConfigValueInt("saveme_count"), 3);
+    RemoteConfig::remoteDefaults["saveme_count"] = std::int64_t{8};
+    EXPECT_EQ(RemoteConfig::GetRemoteConfigValueInt("saveme_count"), 8);
+    EXPECT_EQ(log.Count("RemoteConf : InitRemoteDefaultValues"), 2);
+}
+
 TEST_F(RemoteConfigTests, UnknownKeyIsLoggedAndReadsAsZero) {
     engine::LogCapture log;
     EXPECT_FALSE(RemoteConfig::GetRemoteConfigValue("no_such_key"));

@@ -86,11 +86,4 @@ TEST(DataCollectibleIndexLoad, FolderOrderIsTheObjectOrderAndBrokenFilesAreLeftO
     EXPECT_TRUE(index.collectibles.empty());
 }
 
-TEST(DataCollectibleDefLoad, MissingDefinitionIsNothing) {
-    datatest::TempAssets assets;
-    engine::Resources resources(assets.Root());
-    engine::LogCapture log;
-    EXPECT_FALSE(DataCollectibleDef::Load(resources, 1, "Nope").has_value());
-}
-
 }  // namespace

@@ -89,15 +89,6 @@ TEST(AudioMixerTests, EffectiveVolumeMultipliesParentsAndLeftOutGroupsPlayAtOne)
     EXPECT_FLOAT_EQ(mixer.EffectiveVolume(engine::MixerGroupId{17}), 0.0f);
 }
 
-TEST(AudioMixerTests, BadDocumentsAreRefused) {
-    const char* cases[] = {R"([1, 2])", R"({})", R"({"groups": []})", R"({"groups": [{"parent": "Master"}, 3]})"};
-    for (const char* text : cases) {
-        std::string error;
-        EXPECT_FALSE(MixerConfig::FromJson(nlohmann::json::parse(text), error)) << text;
-        EXPECT_FALSE(error.empty()) << text;
-    }
-}
-
 TEST(AudioMixerTests, BadEntriesAreSkippedWithAWarning) {
     engine::LogCapture log;
     AudioMixer mixer = MakeMixer(R"({

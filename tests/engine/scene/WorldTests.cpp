@@ -60,8 +60,8 @@ TEST_F(WorldTest, FixedStepsPerFrameFollowTheTimeScale) {
     for (const Case& c : cases) {
         TypeRegistry types;
         Time time;
+        HookLog log; // outlives the world, whose teardown still calls the recorders
         World world(types, time);
-        HookLog log;
         world.SetService<HookLog>(&log);
         int physicsSteps = 0;
         world.AddPhaseHook(FramePhase::PhysicsStep, [&] { ++physicsSteps; });

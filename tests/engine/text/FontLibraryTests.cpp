@@ -39,7 +39,7 @@ TEST(FontLibraryTests, ResolvesInstalledFamiliesThroughFontconfigIncludingCjk) {
     }
 }
 
-TEST(FontLibraryTests, CollectionFacesOfOneFileAreTellApartByIndex) {
+TEST(FontLibraryTests, FacesOfOneCollectionFileAreToldApartByIndex) {
     engine::FontLibrary library;
     engine::Font* simplified = library.Get({"Noto Sans CJK SC", "Regular"});
     engine::Font* traditional = library.Get({"Noto Sans CJK TC", "Regular"});

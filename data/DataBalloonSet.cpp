@@ -1,0 +1,5 @@
+#include "data/DataBalloonSet.h"
+
+void DataBalloonSet::DeclareFields(engine::FieldSet<DataBalloonSet>& fields) {
+    fields.Add("balloons", &DataBalloonSet::balloons).Add("fillRate", &DataBalloonSet::fillRate);
+}

@@ -1,0 +1,48 @@
+#include "run/RunComponents.h"
+
+#include "core/Singleton.h"
+#include "engine/scene/TypeRegistry.h"
+#include "run/PlayerPowerupController.h"
+#include "run/RocketController.h"
+#include "run/RunCameraComponents.h"
+#include "run/RunnerPresentationStandIn.h"
+#include "run/ShieldController.h"
+#include "run/BaseObject.h"
+#include "run/BaseObjectUpdate.h"
+#include "run/Box.h"
+#include "run/Bridge.h"
+#include "run/Bumper.h"
+#include "run/CollisionBridge.h"
+#include "run/HandRail.h"
+#include "run/Hole.h"
+#include "run/HoleSensorBase.h"
+#include "run/Ramp.h"
+#include "run/RigidbodyVelocityAudio.h"
+#include "run/RoomCullingStandIn.h"
+#include "run/Slippery.h"
+#include "run/SoundOnHit.h"
+#include "run/Trampoline.h"
+
+void RegisterRunComponents(engine::TypeRegistry& types) {
+    RegisterSingleton<RocketController>(types, "RocketController");
+    types.Register<PlayerPowerupController>("PlayerPowerupController");
+    types.Register<ShieldController>("ShieldController");
+    types.Register<RunnerPresentationStandIn>("RunnerPresentationStandIn");
+    // Room objects, holes and pads.
+    types.Register<BaseObject>("BaseObject");
+    types.Register<BaseObjectUpdate, BaseObject>("BaseObjectUpdate");
+    types.Register<Box>("Box");
+    types.Register<Bridge>("Bridge");
+    types.Register<CollisionBridge>("CollisionBridge");
+    types.Register<Hole, BaseObject>("Hole");
+    types.Register<HoleSensorBase>("HoleSensorBase");
+    types.Register<HandRail, BaseObject>("HandRail");
+    types.Register<Ramp, BaseObject>("Ramp");
+    types.Register<SoundOnHit, BaseObject>("SoundOnHit");
+    types.Register<RigidbodyVelocityAudio, BaseObject>("RigidbodyVelocityAudio");
+    types.Register<Trampoline>("Trampoline");
+    types.Register<Bumper>("Bumper");
+    types.Register<Slippery>("Slippery");
+    types.Register<RoomCullingStandIn>("RoomCullingStandIn");
+    RegisterRunCameraComponents(types);
+}

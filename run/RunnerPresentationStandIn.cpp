@@ -1,0 +1,143 @@
+#include "run/RunnerPresentationStandIn.h"
+
+#include "engine/components/AudioSource.h"
+#include "engine/components/Collider.h"
+#include "engine/components/MeshRenderer.h"
+#include "engine/components/ParticleSystem.h"
+#include "engine/components/Rigidbody.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+void Play(const engine::Ref<engine::ParticleSystem>& ps) {
+    if (engine::ParticleSystem* system = ps.Get()) system->Play();
+}
+
+void Play(const engine::Ref<engine::AudioSource>& source) {
+    if (engine::AudioSource* audio = source.Get()) audio->Play();
+}
+
+} // namespace
+
+void RunnerPresentationStandIn::DeclareFields(engine::FieldSet<RunnerPresentationStandIn>& fields) {
+    fields.Add("pelvis", &RunnerPresentationStandIn::pelvis)
+        .Add("mainCollider", &RunnerPresentationStandIn::mainCollider)
+        .Add("hat", &RunnerPresentationStandIn::hat)
+        .Add("psLand", &RunnerPresentationStandIn::psLand)
+        .Add("psSlam", &RunnerPresentationStandIn::psSlam)
+        .Add("psSlide", &RunnerPresentationStandIn::psSlide)
+        .Add("psHit", &RunnerPresentationStandIn::psHit)
+        .Add("psPassOut", &RunnerPresentationStandIn::psPassOut)
+        .Add("sfxJump", &RunnerPresentationStandIn::sfxJump)
+        .Add("sfxLand", &RunnerPresentationStandIn::sfxLand);
+}
+
+void RunnerPresentationStandIn::Spin(float /*degrees*/, float /*seconds*/) {
+    ++spins;
+}
+
+void RunnerPresentationStandIn::PlayJump() {
+    ++jumps;
+    Play(sfxJump);
+}
+
+void RunnerPresentationStandIn::PlayLand() {
+    ++landings;
+    Play(sfxLand);
+    Play(psLand);
+}
+
+void RunnerPresentationStandIn::PlaySlam() {
+    ++slams;
+    Play(psSlam);
+}
+
+void RunnerPresentationStandIn::SetSliding(bool on) {
+    sliding = on;
+    if (engine::ParticleSystem* ps = psSlide.Get()) {
+        if (on) {
+            ps->Play();
+        } else {
+            ps->Stop();
+        }
+    }
+}
+
+void RunnerPresentationStandIn::PlayHit(const glm::vec3& point) {
+    ++hits;
+    if (engine::ParticleSystem* ps = psHit.Get()) {
+        ps->GetTransform().SetPosition(point);
+        ps->Play();
+    }
+}
+
+void RunnerPresentationStandIn::SetPassOut(bool on) {
+    passedOut = on;
+    if (engine::ParticleSystem* ps = psPassOut.Get()) {
+        if (on) {
+            ps->Play();
+        } else {
+            ps->Stop();
+        }
+    }
+}
+
+void RunnerPresentationStandIn::SetRenderersEnabled(bool enabled) {
+    renderersEnabled = enabled;
+    std::vector<engine::MeshRenderer*> renderers;
+    GetGameObject().GetComponentsInChildren(renderers, true);
+    for (engine::MeshRenderer* renderer : renderers) renderer->SetEnabled(enabled);
+}
+
+// Every body below the runner's own is a ragdoll part.
+void RunnerPresentationStandIn::RefreshBodies() {
+    mBodies.clear();
+    std::vector<engine::Rigidbody*> found;
+    GetGameObject().GetComponentsInChildren(found, true);
+    for (engine::Rigidbody* body : found) {
+        if (&body->GetGameObject() != &GetGameObject()) mBodies.emplace_back(body);
+    }
+}
+
+void RunnerPresentationStandIn::SetRagdoll(bool enabled) {
+    ragdollOn = enabled;
+    for (const engine::Ref<engine::Rigidbody>& ref : mBodies) {
+        engine::Rigidbody* body = ref.Get();
+        if (body == nullptr) continue;
+        // Parts follow the model while running; their colliders stay out of the runner's way.
+        body->SetIsKinematic(!enabled);
+        std::vector<engine::Collider*> colliders;
+        body->GetGameObject().GetComponents(colliders);
+        for (engine::Collider* collider : colliders) collider->SetEnabled(enabled);
+    }
+}
+
+engine::Rigidbody* RunnerPresentationStandIn::Pelvis() const {
+    return pelvis.Get();
+}
+
+engine::Collider* RunnerPresentationStandIn::MainCollider() const {
+    return mainCollider.Get();
+}
+
+void RunnerPresentationStandIn::GetBodies(std::vector<engine::Rigidbody*>& out) const {
+    for (const engine::Ref<engine::Rigidbody>& ref : mBodies) {
+        if (engine::Rigidbody* body = ref.Get()) out.push_back(body);
+    }
+}
+
+void RunnerPresentationStandIn::RemoveFromSimulation() {
+    removedFromSimulation = true;
+    for (const engine::Ref<engine::Rigidbody>& ref : mBodies) {
+        if (engine::Rigidbody* body = ref.Get()) body->SetEnabled(false);
+    }
+}
+
+void RunnerPresentationStandIn::DisconnectHat() {
+    hatDisconnected = true;
+    engine::GameObject* hatObject = hat.Get();
+    if (hatObject == nullptr) return;
+    engine::GameObject* dump = GetWorld().FindWithTag("ObjectsDump");
+    hatObject->GetTransform().SetParent(dump != nullptr ? &dump->GetTransform() : nullptr, true);
+}

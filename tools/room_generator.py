@@ -1,0 +1,314 @@
+#!/usr/bin/env python3
+"""Writes the street's room templates and the room index as JSON under assets/.
+
+The rooms are short designed challenges built from a handful of archetypes (barrier rows, holes,
+ramps onto platforms, rails, pads), scaled by difficulty. The output is committed data: run this
+after changing it and review the diff.
+
+    python3 tools/room_generator.py [--assets DIR]
+
+The ground every room follows: the runner's origin is at its feet and the road's top is at y = 0.
+The room's root carries its floor, a box on layer 23 with its top at y = 0 (a trigger: the ground
+boxes under "RoadRoot" carry the runner, with gaps where the holes are). A room starts at its
+origin and runs to z = length along +z.
+"""
+
+import argparse
+import json
+import os
+import random
+
+ROAD_HALF_WIDTH = 9.0
+LANES = [-6.0, -3.0, 0.0, 3.0, 6.0]
+LAYER_DEADLY = 8
+LAYER_RAIL = 21
+LAYER_GROUND = 23
+LAYER_PLATFORM = 24
+MAT_DEADLY = "Materials/DemoRed"
+MAT_PAD = "Materials/DemoYellow"
+MAT_SOLID = "Materials/DemoGround"
+MAT_PIT = "Materials/StreetPit"
+
+# Rooms per difficulty in each pool. A band must keep two candidates after the three rooms the bar
+# holds back, so every band the selection asks for (2-3 early, 9 while cooling down at the top,
+# 10 at the top) has five or more; difficulty 1 only serves the easy mode of the common pool.
+WORLD_COUNTS = {2: 3, 3: 3, 4: 2, 5: 2, 6: 2, 7: 2, 8: 2, 9: 5, 10: 5}
+COMMON_COUNTS = {**WORLD_COUNTS, 1: 6, 2: 4}
+POOLS = [("Common", "C", COMMON_COUNTS), ("World1", "W1", WORLD_COUNTS),
+         ("World2", "W2", WORLD_COUNTS), ("World3", "W3", WORLD_COUNTS)]
+# One common room sits out the daily challenge (the band keeps five without it).
+EXCLUDED_FROM_CHALLENGE = {"C_D02_04"}
+TUTORIAL = [("1-1", 4), ("1-2", 4), ("2-1", 3)]
+
+
+def r2(v):
+    return round(v, 3)
+
+
+def box(name, layer, pos, size, material=None, trigger=False, components=None, tag=None, rotation=None):
+    """An object whose box collider and model share one size (the model is scaled, the collider not)."""
+    node = {"name": name, "layer": layer, "position": [r2(p) for p in pos]}
+    if tag:
+        node["tag"] = tag
+    if rotation:
+        node["rotation"] = rotation
+    comps = [{"type": "BoxCollider", "fields": {"size": [r2(s) for s in size], "isTrigger": trigger}}]
+    comps += components or []
+    node["components"] = comps
+    if material:
+        node["children"] = [{"name": "Model", "layer": layer, "scale": [r2(s) for s in size],
+                             "components": [{"type": "MeshFilter", "fields": {"mesh": "Primitive/Box"}},
+                                            {"type": "MeshRenderer", "fields": {"material": material}}]}]
+    return node
+
+
+def model(name, pos, size, material):
+    return {"name": name, "position": [r2(p) for p in pos], "scale": [r2(s) for s in size],
+            "components": [{"type": "MeshFilter", "fields": {"mesh": "Primitive/Box"}},
+                           {"type": "MeshRenderer", "fields": {"material": material}}]}
+
+
+class RoomBuilder:
+    def __init__(self, name, length, difficulty, rng):
+        self.name = name
+        self.length = float(length)
+        self.difficulty = difficulty
+        self.rng = rng
+        self.holes = []  # (x0, x1, z0, z1)
+        self.objects = []
+        self.spawns = []
+        self.large_holes = False
+
+    # --- content -------------------------------------------------------------------------------
+    def barrier_row(self, z, blocked):
+        """Deadly barriers across the lanes of `blocked`; the others stay open."""
+        for lane in blocked:
+            x = LANES[lane]
+            self.objects.append(box("Barrier", LAYER_DEADLY, (x, 1.0, z), (2.6, 2.0, 1.0), MAT_DEADLY))
+
+    def pillar(self, x, z):
+        self.objects.append(box("Pillar", LAYER_DEADLY, (x, 1.5, z), (1.2, 3.0, 1.2), MAT_DEADLY))
+
+    def hole(self, x0, x1, z0, z1):
+        self.holes.append((x0, x1, z0, z1))
+        if x0 <= -ROAD_HALF_WIDTH and x1 >= ROAD_HALF_WIDTH:
+            self.large_holes = True
+
+    def ramp_platform(self, x, z, width, platform_length, height=2.0):
+        """A ramp up onto a platform; the runner may run under neither."""
+        ramp_len = height / 0.268  # 15 degrees
+        cz = z + ramp_len / 2.0
+        self.objects.append(box("Ramp", LAYER_GROUND, (x, height / 2.0 - 0.5, cz), (width, 0.5, ramp_len + 0.6),
+                                MAT_SOLID, rotation=[-15, 0, 0],
+                                components=[{"type": "Ramp", "fields": {"placement": "Start"}}]))
+        pz = z + ramp_len + platform_length / 2.0
+        self.objects.append(box("Platform", LAYER_PLATFORM, (x, height - 0.25, pz), (width, 0.5, platform_length),
+                                MAT_SOLID))
+        # The platform stands on a deadly base so the runner cannot pass through under it.
+        self.objects.append(box("PlatformBase", LAYER_DEADLY, (x, (height - 0.5) / 2.0, pz),
+                                (width, height - 0.5, platform_length), MAT_DEADLY))
+        return z + ramp_len + platform_length
+
+    def rail(self, x, z0, z1, height=1.0):
+        self.objects.append(box("Rail", LAYER_RAIL, (x, height, (z0 + z1) / 2.0), (0.3, 0.2, z1 - z0), MAT_SOLID,
+                                components=[{"type": "HandRail"}]))
+
+    def trampoline(self, x, z):
+        self.objects.append(box("Trampoline", 0, (x, 0.15, z), (3.0, 0.3, 3.0), MAT_PAD, trigger=True,
+                                components=[{"type": "Trampoline"}]))
+
+    def bumper(self, x, z):
+        self.objects.append(box("Bumper", 0, (x, 0.75, z), (2.0, 1.5, 2.0), MAT_PAD,
+                                components=[{"type": "Bumper"}]))
+
+    def slippery(self, z0, z1):
+        self.objects.append(box("Slippery", 0, (0.0, 0.02, (z0 + z1) / 2.0), (2 * ROAD_HALF_WIDTH, 0.04, z1 - z0),
+                                MAT_PAD, trigger=True, components=[{"type": "Slippery"}]))
+
+    def spawn(self, x, z, kind="Runner"):
+        self.spawns.append({"name": "SpawnPoint", "position": [r2(x), 0.0, r2(z)],
+                            "components": [{"type": "SpawnPoint", "fields": {"type": kind}}]})
+
+    # --- output --------------------------------------------------------------------------------
+    def ground(self):
+        """Ground boxes under RoadRoot with gaps where the holes are, plus the holes and their pits."""
+        cuts = sorted({0.0, self.length} | {z for h in self.holes for z in (h[2], h[3])})
+        nodes = []
+        for za, zb in zip(cuts, cuts[1:]):
+            if zb - za <= 1e-6:
+                continue
+            zm = (za + zb) / 2.0
+            covering = sorted((h[0], h[1]) for h in self.holes if h[2] < zm < h[3])
+            x = -ROAD_HALF_WIDTH
+            spans = []
+            for x0, x1 in covering:
+                if x0 > x:
+                    spans.append((x, x0))
+                x = max(x, x1)
+            if x < ROAD_HALF_WIDTH:
+                spans.append((x, ROAD_HALF_WIDTH))
+            for xa, xb in spans:
+                xa, xb = max(xa, -ROAD_HALF_WIDTH), min(xb, ROAD_HALF_WIDTH)
+                if xb - xa > 1e-6:
+                    nodes.append(box("Ground", LAYER_GROUND, ((xa + xb) / 2.0, -0.5, zm), (xb - xa, 1.0, zb - za)))
+        for x0, x1, z0, z1 in self.holes:
+            x0, x1 = max(x0, -ROAD_HALF_WIDTH), min(x1, ROAD_HALF_WIDTH)
+            cx, cz, w, d = (x0 + x1) / 2.0, (z0 + z1) / 2.0, x1 - x0, z1 - z0
+            nodes.append(box("Hole", 0, (cx, -0.5, cz), (w, 1.0, d), trigger=True, components=[{"type": "Hole"}]))
+            nodes.append(model("Pit", (cx, -0.03, cz), (w, 0.05, d), MAT_PIT))
+        return {"name": "RoadRoot", "tag": "RoadRoot", "layer": LAYER_GROUND, "children": nodes}
+
+    def template(self, tutorial_level="", exclude=False, clip_side_walks=False):
+        fields = {"difficulty": self.difficulty, "tutorialLevel": tutorial_level,
+                  "replaceInPowerup": self.large_holes, "clipSideProps": False,
+                  "clipSideWalks": clip_side_walks, "excludeFromChallenge": exclude}
+        return {
+            "name": self.name, "layer": LAYER_GROUND,
+            "components": [
+                {"type": "Room", "fields": fields},
+                {"type": "BoxCollider", "fields": {"size": [2 * ROAD_HALF_WIDTH, 1.0, self.length],
+                                                   "center": [0.0, -0.5, self.length / 2.0], "isTrigger": True}},
+            ],
+            "children": [self.ground()] + self.objects + self.spawns,
+        }
+
+
+def open_lanes(rng, blocked_count):
+    lanes = list(range(len(LANES)))
+    rng.shuffle(lanes)
+    return sorted(lanes[:blocked_count])
+
+
+def build(name, difficulty, rng, archetype):
+    """One room of the given difficulty: harder rooms are denser, with more lanes blocked and
+    larger holes."""
+    d = difficulty
+    length = [40, 40, 50, 50, 60, 60, 70, 70, 80, 80][d - 1]
+    room = RoomBuilder(name, length, d, rng)
+    blocked = min(1 + d // 3, 4)
+    spacing = max(26.0 - d * 1.6, 10.0)
+    z = 12.0
+    if archetype == "barriers" or d == 1:
+        while z < length - 8:
+            room.barrier_row(z, open_lanes(rng, blocked))
+            z += spacing
+        room.spawn(rng.choice([-4.0, 4.0]), 6.0)
+    elif archetype == "holes":
+        while z < length - 10:
+            if d >= 5 and rng.random() < 0.5:
+                depth = 3.0 + d * 0.3
+                room.hole(-ROAD_HALF_WIDTH, ROAD_HALF_WIDTH, z, z + depth)
+            else:
+                lane = rng.randrange(len(LANES))
+                width = 3.0 + d * 0.4
+                x = LANES[lane]
+                room.hole(x - width / 2.0, x + width / 2.0, z, z + 4.0)
+                if d >= 3:
+                    room.pillar(LANES[(lane + 2) % len(LANES)], z + 2.0)
+            z += spacing
+        room.spawn(0.0, 5.0)
+    elif archetype == "platform":
+        x = rng.choice([-4.5, 0.0, 4.5])
+        end = room.ramp_platform(x, 10.0, 6.0, 8.0 + d)
+        side = 6.0 if x <= 0 else -6.0
+        room.barrier_row(end + 6.0, open_lanes(rng, blocked))
+        if d >= 4:
+            room.hole(-ROAD_HALF_WIDTH, ROAD_HALF_WIDTH, end + 14.0, end + 17.0 + d * 0.2)
+        room.spawn(side, 5.0)
+        if d >= 4:
+            room.spawn(side, 5.0, "Chompa")
+    elif archetype == "rail":
+        x = rng.choice([-3.0, 3.0])
+        z1 = length - 10.0
+        room.rail(x, 10.0, z1)
+        if d >= 6:
+            # Only the rail crosses: holes on both of its sides.
+            room.hole(-ROAD_HALF_WIDTH, x - 1.0, 14.0, z1 - 4.0)
+            room.hole(x + 1.0, ROAD_HALF_WIDTH, 14.0, z1 - 4.0)
+        else:
+            room.pillar(-x, 20.0)
+        room.spawn(-x, 4.0)
+    elif archetype == "pads":
+        room.trampoline(0.0, 10.0)
+        room.hole(-ROAD_HALF_WIDTH, ROAD_HALF_WIDTH, 15.0, 19.0 + d * 0.3)
+        room.slippery(26.0, 34.0)
+        room.bumper(rng.choice([-5.0, 5.0]), 30.0)
+        if length > 45:
+            room.barrier_row(length - 8.0, open_lanes(rng, blocked))
+        room.spawn(4.0, 36.0)
+        if d >= 4:
+            room.spawn(-4.0, 38.0, "Chompa")
+    return room
+
+
+def tutorial_room(name, level, index, rng):
+    """Tutorial rooms teach one thing each: steering round barriers, then a hole, then a jump."""
+    room = RoomBuilder(name, 40, 2, rng)
+    if level == "1-1":
+        for i, z in enumerate((12.0, 26.0)):
+            room.barrier_row(z, [1, 2, 3] if (i + index) % 2 == 0 else [0, 1, 3, 4])
+        room.spawn(-6.0, 6.0)
+    elif level == "1-2":
+        lane = index % len(LANES)
+        room.hole(LANES[lane] - 2.0, LANES[lane] + 2.0, 14.0, 18.0)
+        room.barrier_row(28.0, [(lane + 2) % 5, (lane + 3) % 5])
+        room.spawn(0.0, 6.0)
+    else:
+        room.hole(-ROAD_HALF_WIDTH, ROAD_HALF_WIDTH, 14.0, 17.0)
+        room.barrier_row(28.0, open_lanes(rng, 2))
+        room.spawn(4.0, 6.0)
+    return room
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w", encoding="utf-8") as out:
+        json.dump(data, out, indent=1, sort_keys=False)
+        out.write("\n")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--assets", default=os.path.join(os.path.dirname(__file__), "..", "assets"))
+    args = parser.parse_args()
+    assets = os.path.abspath(args.assets)
+    rng = random.Random(8)
+    archetypes = ["barriers", "holes", "platform", "rail", "pads"]
+    index = []
+
+    for group, prefix, counts in POOLS:
+        for difficulty in sorted(counts):
+            for n in range(1, counts[difficulty] + 1):
+                name = f"{prefix}_D{difficulty:02d}_{n:02d}"
+                archetype = archetypes[(difficulty + n + len(prefix)) % len(archetypes)]
+                room = build(name, difficulty, rng, archetype)
+                exclude = name in EXCLUDED_FROM_CHALLENGE
+                write(os.path.join(assets, "Rooms", group, name + ".json"), room.template(exclude=exclude))
+                index.append({"asset": name, "path": group + "/", "group": group, "difficulty": difficulty,
+                              "excludeFromChallenge": exclude, "tutorialLevel": "", "length": room.length})
+
+    for level, count in TUTORIAL:
+        for n in range(1, count + 1):
+            name = f"T_{level.replace('-', '_')}_{n:02d}"
+            room = tutorial_room(name, level, n, rng)
+            write(os.path.join(assets, "Rooms", "Tutorial", name + ".json"), room.template(tutorial_level=level))
+            index.append({"asset": name, "path": "Tutorial/", "group": "Tutorial", "difficulty": room.difficulty,
+                          "excludeFromChallenge": True, "tutorialLevel": level, "length": room.length})
+
+    write(os.path.join(assets, "RoomIndex.json"), {"$type": "DataRoomIndex", "index": index})
+
+    # The empty room: the first room and every filler. No content, so its floor is solid from the
+    # start; the generator resizes it (the start edge stays at the origin).
+    empty = {"name": "RoomEmpty", "layer": LAYER_GROUND,
+             "components": [{"type": "Room", "fields": {"difficulty": 0}},
+                            {"type": "BoxCollider", "fields": {"size": [2 * ROAD_HALF_WIDTH, 1.0, 10.0],
+                                                               "center": [0.0, -0.5, 5.0], "isTrigger": False}}]}
+    write(os.path.join(assets, "Rooms", "RoomEmpty.json"), empty)
+    write(os.path.join(assets, "SpawnPoints", "SpawnPointEnemy.json"),
+          {"name": "SpawnPointEnemy", "components": [{"type": "SpawnPoint", "fields": {"type": "Runner"}}]})
+    write(os.path.join(assets, "Materials", "StreetPit.json"), {"$type": "Material", "color": "#1d1f24", "worldBent": True})
+    print(f"{len(index)} rooms written to {assets}")
+
+
+if __name__ == "__main__":
+    main()
