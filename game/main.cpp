@@ -5,6 +5,8 @@
 #include "engine/app/CommandLine.h"
 #include "engine/app/Engine.h"
 #include "engine/log/Log.h"
+#include "game/play/PlayComponents.h"
+#include "game/play/PlayOptions.h"
 
 #include <cstdio>
 
@@ -17,13 +19,16 @@ constexpr const char* kFirstScene = "Start";
 
 int main(int argc, char** argv) {
     std::string error;
-    auto options = engine::ParseCommandLine(argc, argv, error);
+    auto options = engine::ParseCommandLine(argc, argv, error, PlayOptions::GameFlags());
     if (!options) {
         std::fprintf(stderr, "splotchly: %s\n%s", error.c_str(), engine::CommandLine::Usage().c_str());
         return 2;
     }
     if (options->Help) {
         std::fputs(engine::CommandLine::Usage().c_str(), stdout);
+        std::fputs("  --run                 start every run by itself and restart it after a lost run\n"
+                   "  --bot                 let the bot play through the player's input\n",
+                   stdout);
         return 0;
     }
     engine::Engine engine(*options);
@@ -31,6 +36,7 @@ int main(int argc, char** argv) {
     RegisterCoreComponents(engine.Types());
     RegisterRunComponents(engine.Types());
     RegisterStreetComponents(engine.Types());
+    RegisterPlayComponents(engine.Types());
     engine.OpenFirstScene(kFirstScene);
     return engine.Run();
 }

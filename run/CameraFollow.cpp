@@ -16,7 +16,6 @@
 #include "run/RocketController.h"
 
 #include <limits>
-#include <cstdio>
 
 namespace {
 constexpr float kNoSpeedLimit = std::numeric_limits<float>::infinity();
@@ -100,7 +99,6 @@ void CameraFollow::HideOccluder(const glm::vec3& from) {
     const glm::vec3 toward = target->GetTransform().Position() - from;
     if (glm::dot(toward, toward) < 1e-8f) return;
     engine::RaycastHit hit;
-    std::fprintf(stderr, "occluder from %f %f %f to %f %f %f\n", from.x, from.y, from.z, toward.x, toward.y, toward.z);
     if (physics->Raycast(from, glm::normalize(toward), hit, kOccluderRayLength, InsideFilterMask,
                          engine::QueryTriggers::Ignore) &&
         hit.HitCollider != nullptr) {
@@ -276,7 +274,16 @@ void CameraFollow::TweenPivotZ(float to, float seconds, engine::Ease ease, bool 
                                bool clearPowerupAtEnd) {
     engine::TweenManager* tweens = Tweens();
     engine::Transform* pivot = Pivot();
-    if (tweens == nullptr || pivot == nullptr) return;
+    if (pivot == nullptr) return;
+    if (tweens == nullptr) {
+        // Nothing to animate with: take the end pose at once, so the view never sticks half-way.
+        glm::vec3 p = pivot->LocalPosition();
+        p.z = to;
+        pivot->SetLocalPosition(p);
+        if (enableAnimatorAtEnd) SetAnimatorEnabled(true);
+        if (clearPowerupAtEnd) isPowerupCamera = false;
+        return;
+    }
     engine::Ref<engine::GameObject> object(&pivot->GetGameObject());
     engine::TweenBuilder tween = tweens->To(
         [object] { return object.Exists() ? object->GetTransform().LocalPosition().z : 0.0f; },

@@ -4,6 +4,7 @@
 #include "engine/math/VectorMath.h"
 #include "engine/scene/GameObject.h"
 #include "engine/time/Time.h"
+#include "run/IRunnerModel.h"
 #include "run/IRunnerRagdoll.h"
 #include "run/RocketController.h"
 
@@ -13,7 +14,14 @@ void CameraLookAt::DeclareFields(engine::FieldSet<CameraLookAt>& fields) {
 
 engine::GameObject* CameraLookAt::FindPelvis(RocketController* runner) {
     if (runner == nullptr) return nullptr;
-    if (IRunnerRagdoll* ragdoll = runner->ragdoll()) {
+    IRunnerRagdoll* ragdoll = runner->ragdoll();
+    // Before the runner's first frame its model is not known to it yet.
+    if (ragdoll == nullptr) {
+        if (IRunnerModel* model = runner->GetGameObject().GetComponentInChildren<IRunnerModel>(true)) {
+            ragdoll = model->GetRagdoll();
+        }
+    }
+    if (ragdoll != nullptr) {
         if (engine::Rigidbody* pelvis = ragdoll->Pelvis()) return &pelvis->GetGameObject();
     }
     return &runner->GetGameObject();

@@ -416,7 +416,15 @@ engine::Routine RocketController::JumpRoutine() {
     if (IPlayerAnimator* anim = animator()) anim->SetJump(true);
     if (IPlayerFx* fx = fxEngine()) fx->PlayJump();
     Invoke(kAllowJumpDownBlastMethod, SWIPE_DOWN_DELAY);
-    jumpStartY = GetTransform().Position().y;
+    // A fast landing can leave the body sunk into the road (the swept landing stops the body's
+    // centre, not its feet), and the street lifts it back only slowly. Taking off from the
+    // street's surface keeps the jump's first step above the grounded distance from any depth.
+    glm::vec3 position = GetTransform().Position();
+    if (position.y < 0.0f) {
+        position.y = 0.0f;
+        GetTransform().SetPosition(position);
+    }
+    jumpStartY = position.y;
     body->AddForce({0.0f, JUMP_FORCE, 0.0f}, engine::ForceMode::Impulse);
     co_await engine::WaitForSeconds(kJumpStartSeconds);
     jumpPhase = JumpPhase::JumpingNormal;

@@ -85,9 +85,10 @@ void RunnerPresentationStandIn::SetPassOut(bool on) {
 
 void RunnerPresentationStandIn::SetRenderersEnabled(bool enabled) {
     renderersEnabled = enabled;
-    std::vector<engine::MeshRenderer*> renderers;
-    GetGameObject().GetComponentsInChildren(renderers, true);
-    for (engine::MeshRenderer* renderer : renderers) renderer->SetEnabled(enabled);
+    // The blink calls this five times a second; the scratch list keeps it from allocating.
+    mRendererScratch.clear();
+    GetGameObject().GetComponentsInChildren(mRendererScratch, true);
+    for (engine::MeshRenderer* renderer : mRendererScratch) renderer->SetEnabled(enabled);
 }
 
 // Every body below the runner's own is a ragdoll part.

@@ -14,6 +14,7 @@ namespace engine {
 class AudioSource;
 class Collider;
 class GameObject;
+class MeshRenderer;
 class ParticleSystem;
 class Rigidbody;
 }
@@ -93,4 +94,5 @@ public:
 
 private:
     std::vector<engine::Ref<engine::Rigidbody>> mBodies;
+    std::vector<engine::MeshRenderer*> mRendererScratch;
 };

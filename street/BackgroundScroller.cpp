@@ -9,6 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TemplateLoader.h"
 #include "engine/scene/World.h"
+#include "run/CameraFollow.h"
 #include "run/CameraSkybox.h"
 #include "street/ExtendMeshBounds.h"
 #include "street/ICameraRig.h"
@@ -50,7 +51,13 @@ void BackgroundScroller::OnDestroy() {
     Singleton<BackgroundScroller>::OnDestroy();
 }
 
+void BackgroundScroller::SetEnvironment(const DataLevelEnv& env) {
+    mEnv = env;
+    mEnvGiven = true;
+}
+
 void BackgroundScroller::ResolveEnvironment() {
+    if (mEnvGiven) return;
     if (BuildingManager::instance != nullptr) {
         if (const DataLevelEnv* env = BuildingManager::instance->environment()) {
             mEnv = *env;
@@ -103,6 +110,7 @@ engine::Camera* BackgroundScroller::SkyboxCamera() {
 
 float BackgroundScroller::CameraZ() const {
     if (ICameraRig::current != nullptr) return ICameraRig::current->CameraRigZ();
+    if (CameraFollow::instance != nullptr) return CameraFollow::instance->GetTransform().Position().z;
     if (auto* render = GetWorld().Service<engine::RenderSystem>()) {
         if (engine::Camera* main = render->MainCamera()) return main->GetTransform().Position().z;
     }

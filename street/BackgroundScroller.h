@@ -69,10 +69,13 @@ public:
     void ReloadRoads();
 
     [[nodiscard]] const DataLevelEnv& levelEnv() const { return mEnv; }
+    // Replaces the environment before the scroller wakes (tests and tools); it then ignores the
+    // registry and editorEnvironment.
+    void SetEnvironment(const DataLevelEnv& env);
     // The day's variant index: day mod count, never negative; count must be positive.
     [[nodiscard]] static int VariantIndex(int dayIndex, int count);
     [[nodiscard]] static int DayIndex();
-    // The camera rig's z (the main camera's without a rig).
+    // The camera rig's z (the main camera's in a scene without a rig).
     [[nodiscard]] float CameraZ() const;
     [[nodiscard]] engine::Camera* SkyboxCamera();
     [[nodiscard]] bool hasBuildings() const { return mHasBuildings; }
@@ -102,6 +105,7 @@ private:
     [[nodiscard]] static std::vector<std::string> Paths(const std::vector<engine::AssetRef<engine::GameObject>>& refs);
 
     DataLevelEnv mEnv;
+    bool mEnvGiven = false;
     bool mHasBuildings = false;
     bool mStarted = false;
     bool mSubscribed = false;

@@ -33,11 +33,7 @@ void BorderManager::Update() {
     if (!hasBorders || fenceLength <= 0.0f) {
         return;
     }
-    // Scenes without a street generator (tests, the test street) follow the object tagged as the
-    // player.
-    const engine::GameObject* runner = RoomGenerator::instance != nullptr
-                                           ? RoomGenerator::instance->player()
-                                           : GetWorld().FindWithTag(RoomGenerator::kPlayerTag);
+    const engine::GameObject* runner = RoomGenerator::FindRunner(GetWorld());
     if (runner == nullptr) {
         return;
     }

@@ -1,10 +1,9 @@
 #pragma once
 
 // What the street generator reads of the run's camera rig: its z (rooms and room objects behind it
-// are released) and the return to play mode after a continue. The camera rig implements it and
-// puts itself into `current` when it starts (and clears it when it goes); CameraRigStandIn serves
-// in test scenes. With none, the generator reads the run's CameraFollow, and without that the
-// runner's z stands in for the rig's.
+// are released) and the return to play mode after a continue. Test scenes carry CameraRigStandIn,
+// which puts itself into `current` when it wakes (and clears it when it goes). With none, the
+// generator reads the run's CameraFollow, and without that the runner's z stands in for the rig's.
 class ICameraRig {
 public:
     virtual ~ICameraRig() = default;

@@ -6,6 +6,7 @@
 #include "engine/components/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "street/BackgroundScroller.h"
 #include "street/ExtendMeshBounds.h"
 #include "street/Room.h"
@@ -126,17 +127,26 @@ void RoadTile::DrawProp(engine::Ref<engine::GameObject>& current, const engine::
     if (auto* sidewalkProp = prop->GetComponent<SidewalkProp>()) sidewalkProp->Sleep(mirrored);
     current.Reset(prop);
     // Placed a frame later, so its bodies settle before they are seen.
-    StartRoutine(PlacePropNextFrame(current, placement, mirrored));
+    PendingProp& pending = mPending[mirrored ? 0 : 1];
+    pending.prop = current;
+    pending.placement = placement;
+    pending.drawnInFrame = GetTime().frameCount();
 }
 
-engine::Routine RoadTile::PlacePropNextFrame(engine::Ref<engine::GameObject> prop,
-                                             engine::Ref<engine::GameObject> placement, bool left) {
-    co_await engine::NextFrame();
-    engine::GameObject* model = prop.Get();
-    engine::GameObject* at = placement.Get();
-    // Replaced or cleared in the meantime: the newer draw places its own prop.
-    const engine::Ref<engine::GameObject>& current = left ? currentPropLeft : currentPropRight;
-    if (model == nullptr || at == nullptr || current.Get() != model) co_return;
+void RoadTile::Update() {
+    PlacePending(0);
+    PlacePending(1);
+}
+
+void RoadTile::PlacePending(int side) {
+    PendingProp& pending = mPending[side];
+    if (pending.drawnInFrame < 0 || GetTime().frameCount() <= pending.drawnInFrame) return;
+    pending.drawnInFrame = -1;
+    engine::GameObject* model = pending.prop.Get();
+    engine::GameObject* at = pending.placement.Get();
+    // Cleared in the meantime (a developer reload): nothing to place.
+    const engine::Ref<engine::GameObject>& current = side == 0 ? currentPropLeft : currentPropRight;
+    if (model == nullptr || at == nullptr || current.Get() != model) return;
     model->GetTransform().SetParent(&at->GetTransform(), false);
     if (auto* sidewalkProp = model->GetComponent<SidewalkProp>()) sidewalkProp->WakeUp();
     model->SetActive(true);

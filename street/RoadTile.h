@@ -3,8 +3,7 @@
 #include "engine/assets/FieldSet.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
-#include "engine/scene/Routine.h"
-
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,6 +52,9 @@ public:
 
     static void DeclareFields(engine::FieldSet<RoadTile>& fields);
 
+    // Places the props drawn in an earlier frame.
+    void Update() override;
+
     // The environment has props.
     [[nodiscard]] bool hasSideProps() const { return props != nullptr; }
     [[nodiscard]] float farEndZ() const;
@@ -74,8 +76,16 @@ private:
     void DrawProp(engine::Ref<engine::GameObject>& current, const engine::Ref<engine::GameObject>& placement, bool mirrored);
     void HideCurrent();
     void ApplyRoadMaterial(int dayIndex);
-    engine::Routine PlacePropNextFrame(engine::Ref<engine::GameObject> prop, engine::Ref<engine::GameObject> placement,
-                                       bool left);
+    void PlacePending(int side);
     [[nodiscard]] const DataLevelEnv& Env() const;
     [[nodiscard]] bool IsSkyWorld() const;
+
+    // A prop put to sleep, waiting for the next frame to be placed (one per side: a later draw on
+    // the same side replaces it). Kept here rather than in a routine, so a reset allocates nothing.
+    struct PendingProp {
+        engine::Ref<engine::GameObject> prop;
+        engine::Ref<engine::GameObject> placement;
+        int64_t drawnInFrame = -1;
+    };
+    PendingProp mPending[2];
 };

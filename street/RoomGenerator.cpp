@@ -544,6 +544,16 @@ engine::GameObject* RoomGenerator::player() const {
     return tagged;
 }
 
+engine::GameObject* RoomGenerator::FindRunner(const engine::World& world) {
+    if (instance != nullptr) {
+        return instance->player();
+    }
+    if (RocketController::instance != nullptr) {
+        return &RocketController::instance->GetGameObject();
+    }
+    return world.FindWithTag(kPlayerTag);
+}
+
 float RoomGenerator::RunnerZ() const {
     const engine::GameObject* runner = player();
     return runner != nullptr ? runner->GetTransform().Position().z : 0.0f;

@@ -25,6 +25,7 @@
 namespace engine {
 class GameObject;
 class Transform;
+class World;
 }
 class IDistanceLine;
 class Room;
@@ -150,6 +151,9 @@ public:
     // The runner's object: the runner of the run, or in scenes without one the object tagged
     // "Player".
     [[nodiscard]] engine::GameObject* player() const;
+    // The runner for the street's other objects: the generator's player, or without a generator the
+    // runner of the run or the object tagged "Player".
+    [[nodiscard]] static engine::GameObject* FindRunner(const engine::World& world);
     [[nodiscard]] bool isChallenge() const;
     [[nodiscard]] bool hasDistanceLine() const;
     [[nodiscard]] int roomCounter() const { return roomSequence.count(); }

@@ -40,7 +40,7 @@ void SpawnPoint::Update() {
         return;
     }
     if (tutorialImageVisible) {
-        const engine::GameObject* runner = RoomGenerator::instance != nullptr ? RoomGenerator::instance->player() : nullptr;
+        const engine::GameObject* runner = RoomGenerator::FindRunner(GetWorld());
         if (runner != nullptr && GetTransform().Position().z - runner->GetTransform().Position().z < HIDE_DISTANCE) {
             tutorialImageVisible = false;
             mFadeLeft = kFadeSeconds;

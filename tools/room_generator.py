@@ -291,7 +291,7 @@ def main():
         for n in range(1, count + 1):
             name = f"T_{level.replace('-', '_')}_{n:02d}"
             room = tutorial_room(name, level, n, rng)
-            write(os.path.join(assets, "Rooms", "Tutorial", name + ".json"), room.template(tutorial_level=level))
+            write(os.path.join(assets, "Rooms", "Tutorial", name + ".json"), room.template(tutorial_level=level, exclude=True))
             index.append({"asset": name, "path": "Tutorial/", "group": "Tutorial", "difficulty": room.difficulty,
                           "excludeFromChallenge": True, "tutorialLevel": level, "length": room.length})
 

@@ -3,6 +3,7 @@
 #include "run/BaseObject.h"
 
 #include "RoomObjectFixture.h"
+#include "RunnerFixture.h"
 
 #include "core/ParticleSystemPoolable.h"
 #include "engine/components/MeshFilter.h"
@@ -112,7 +113,7 @@ TEST_F(BaseObjectTests, ReleasesItselfBehindTheCameraRigOrBelowTheStreetOnly) {
         {"far behind without a street to ask", false, {0.0f, 0.0f, -1000.0f}, false},
         {"fallen without a street to ask", false, {0.0f, -25.0f, 0.0f}, true},
     };
-    FixedCulling street;
+    FixedCulling& street = mStreet;
     street.rigZ = 100.0f;
     street.drawDistanceBack = 20.0f;
     for (const Case& c : cases) {
@@ -134,7 +135,7 @@ TEST_F(BaseObjectTests, AReleasedObjectHandsItsExplosionBackToThePool) {
         bool culled; // else its room destroys it
     };
     const Case cases[] = {{"culled behind the camera", true}, {"destroyed with its room", false}};
-    FixedCulling street;
+    FixedCulling& street = mStreet;
     street.rigZ = 0.0f;
     IRoomCulling::current = &street;
     for (const Case& c : cases) {
@@ -181,3 +182,22 @@ TEST_F(BaseObjectTests, PopStopsTheBodyAndCollidersThenShrinksToNothingAndDeacti
 
 } // namespace
 } // namespace roomtest
+
+// With a runner in the scene, an explosion shakes its camera hard, once.
+namespace runtest {
+namespace {
+
+class BaseObjectShakeTests : public RunnerFixture {};
+
+TEST_F(BaseObjectShakeTests, AnExplosionShakesTheRunCameraBigOnce) {
+    Build();
+    auto* crate = mWorld.CreateObject("Crate").AddComponent<BaseObject>();
+    Frame();
+    const int before = mCamera->bigShakes;
+    crate->OnExplode();
+    crate->OnExplode();
+    EXPECT_EQ(mCamera->bigShakes, before + 1);
+}
+
+} // namespace
+} // namespace runtest

@@ -62,6 +62,8 @@ protected:
 
     ~CameraFogFixture() override {
         ILevelEnvFog::current = nullptr;
+        // Set by hand (its object never woke), so cleared by hand.
+        BuildingManager::instance = nullptr;
         std::vector<engine::GameObject*> roots = mWorld.RootObjects();
         for (engine::GameObject* root : roots) mWorld.Destroy(*root);
         mWorld.RunEndOfFrame();
@@ -85,7 +87,8 @@ protected:
         return mCameras[1]->GetGameObject().AddComponent<T>();
     }
 
-    // A building manager with a level environment, as the run scene has one.
+    // A building manager with a level environment, as the run scene has one; its object stays
+    // inactive so it does not load the worlds.
     void AddBuildingManager() {
         engine::GameObject& object = mWorld.CreateObject("BuildingManager", nullptr, false);
         BuildingManager* manager = object.AddComponent<BuildingManager>();

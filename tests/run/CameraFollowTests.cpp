@@ -88,14 +88,6 @@ TEST_F(CameraFollowTest, HidesTheFirstSolidObstacleBetweenCameraAndRunner) {
     engine::GameObject& platform = BuildBox("Platform", 24, middle + 0.5f * dir, {0.3f, 0.3f, 0.3f});
     engine::GameObject& beside = BuildBox("Deadly", 8, middle + glm::vec3(-1.5f, 0.0f, 0.0f), {0.3f, 0.3f, 0.3f});
     Frame();
-    {
-        engine::RaycastHit hit;
-        bool any = mPhysics.Raycast(rig, dir, hit, 7.0f);
-        std::printf("any %d %s %f\n", any, any ? hit.HitCollider->GetGameObject().Name().c_str() : "-", hit.Distance);
-        any = mPhysics.Raycast(rig, dir, hit, 7.0f, CameraFollow::InsideFilterMask, engine::QueryTriggers::Ignore);
-        std::printf("masked %d %s %f\n", any, any ? hit.HitCollider->GetGameObject().Name().c_str() : "-", hit.Distance);
-    }
-    std::printf("rig %f %f %f -> %f %f %f pelvis %f %f %f\n", rig.x, rig.y, rig.z, mRigObject->GetTransform().Position().x, mRigObject->GetTransform().Position().y, mRigObject->GetTransform().Position().z, PelvisPosition(mPelvis).x, PelvisPosition(mPelvis).y, PelvisPosition(mPelvis).z);
     EXPECT_TRUE(trigger.ActiveSelf());
     EXPECT_TRUE(ground.ActiveSelf());
     EXPECT_FALSE(rail.ActiveSelf()) << "the first solid hit is hidden";

@@ -38,7 +38,7 @@ TEST_F(HandRailTests, ABodyRidesTheBarWhichTheGroundProbeReportsAsARail) {
 }
 
 TEST_F(HandRailTests, ReleasesItselfOncePassedOrFallen) {
-    FixedCulling street;
+    FixedCulling& street = mStreet;
     street.rigZ = 50.0f;
     street.drawDistanceBack = 20.0f;
     IRoomCulling::current = &street;

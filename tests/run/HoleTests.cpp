@@ -98,6 +98,13 @@ TEST_F(HoleTests, AsksTheFallingBodysReceiverAndDropsItOnlyWhenItAgrees) {
         EXPECT_LT(ballObject.GetTransform().Position().y, -2.0f); // it fell through
         x += 10.0f;
     }
+
+    // A collider without a body is no faller.
+    Hole& hole = MakeHole(x);
+    engine::GameObject& wall = World().CreateObject("Wall");
+    wall.AddComponent<TestReceiver>();
+    hole.OnTriggerEnter(Box(wall, glm::vec3(1.0f)));
+    EXPECT_EQ(wall.GetComponent<TestReceiver>()->asked, 0);
 }
 
 TEST_F(HoleTests, TheCitysLookSwitchesPoisonBottomAndSensorAndWithoutOneTheTemplateStands) {

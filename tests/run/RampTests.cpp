@@ -109,7 +109,7 @@ TEST_F(RampTests, ABodyRestsOnItAndTheGroundProbeSeesAPlatform) {
 }
 
 TEST_F(RampTests, ReleasesItselfOncePassed) {
-    FixedCulling street;
+    FixedCulling& street = mStreet;
     street.rigZ = 100.0f;
     IRoomCulling::current = &street;
     Ramp& ramp = MakeRamp(50.0f, Ramp::Placement::Start);

@@ -240,6 +240,37 @@ TEST_F(RunnerMovement, JumpClearsTheGroundFreezeAndSlamsOnlyAfterTheDelay) {
     EXPECT_EQ(mLook->landings, 1);
 }
 
+// From the street, floating where a landing froze it, or sunk into the road after a fast landing:
+// the first step after take-off is always above the grounded distance.
+TEST_F(RunnerMovement, AJumpClearsTheGroundFreezeFromAnyLandingHeight) {
+    Build();
+    StartRunning();
+    const float heights[] = {0.0f, 0.45f, -0.3f, -0.83f};
+    for (float height : heights) {
+        glm::vec3 p = mRunner->GetTransform().Position();
+        mRunner->GetTransform().SetPosition({p.x, height, p.z});
+        mBody->SetConstraints(height < 0.0f ? engine::RigidbodyConstraints::FreezeRotation
+                                            : engine::RigidbodyConstraints::FreezeRotation |
+                                                  engine::RigidbodyConstraints::FreezePositionY);
+        mBody->SetVelocity({0.0f, 0.0f, mBody->Velocity().z});
+        mTouch->swipingUp = true;
+        bool tookOff = false;
+        float firstStepY = -10.0f;
+        mBefore->onStep = [&] {
+            if (tookOff && firstStepY == -10.0f) firstStepY = mRunner->GetTransform().Position().y;
+        };
+        mAfter->onStep = [&] { tookOff = tookOff || mRunner->isJumping(); };
+        Frames(2);
+        ASSERT_TRUE(tookOff) << height;
+        EXPECT_GT(firstStepY, 0.5f) << height;
+        EXPECT_FALSE(mRunner->grounded) << height;
+        mBefore->onStep = nullptr;
+        mAfter->onStep = nullptr;
+        ASSERT_TRUE(FramesUntil([&] { return !mRunner->isJumping(); }, 120)) << height;
+        Frames(60);
+    }
+}
+
 TEST_F(RunnerMovement, SlamDownExplodesRivalsAheadAndLiftsDebris) {
     Build();
     StartRunning();

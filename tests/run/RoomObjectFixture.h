@@ -33,6 +33,17 @@ namespace roomtest {
 
 namespace fs = std::filesystem;
 
+// The culling answers of a street whose camera rig stands at a fixed z.
+class FixedCulling : public IRoomCulling {
+public:
+    float rigZ = 0.0f;
+    float drawDistanceBack = 20.0f;
+    bool culled = false;
+    [[nodiscard]] float CameraRigZ() const override { return rigZ; }
+    [[nodiscard]] float DrawDistanceBack() const override { return drawDistanceBack; }
+    [[nodiscard]] bool IsObjectCulled(const engine::Transform&) const override { return culled; }
+};
+
 class RoomObjectFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,6 +82,10 @@ protected:
         IRoomCulling::current = nullptr;
         fs::remove_all(mDataDir);
     }
+
+    // A culling provider a test can install; it lives as long as the fixture, so objects torn down
+    // after the test body still find it.
+    FixedCulling mStreet;
 
     // Test-only component types of a suite.
     virtual void RegisterTestTypes(engine::TypeRegistry& /*types*/) {}
@@ -137,15 +152,5 @@ protected:
     std::unique_ptr<engine::Engine> mEngine;
 };
 
-// The culling answers of a street whose camera rig stands at a fixed z.
-class FixedCulling : public IRoomCulling {
-public:
-    float rigZ = 0.0f;
-    float drawDistanceBack = 20.0f;
-    bool culled = false;
-    [[nodiscard]] float CameraRigZ() const override { return rigZ; }
-    [[nodiscard]] float DrawDistanceBack() const override { return drawDistanceBack; }
-    [[nodiscard]] bool IsObjectCulled(const engine::Transform&) const override { return culled; }
-};
 
 } // namespace roomtest

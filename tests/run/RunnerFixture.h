@@ -42,9 +42,10 @@ namespace runtest {
 
 constexpr double kFrame = 0.0166667;
 
-// The runner's physical data, as its template holds it. The jump's impulse must lift the body more
-// than the grounded distance (0.5) within its first step, or the next ground probe freezes its
-// height again: 400 / 10 = 40 m/s, 0.64 m in the first step.
+// The runner's physical data, as its template (assets/Objects/Runner.json) holds it. The jump's
+// impulse must lift the body more than the grounded distance (0.5) within its first step, or the
+// next ground probe freezes its height again: 400 / 10 = 40 m/s, about 0.64 m in the first step.
+// Gravity keeps the climb longer than the slam-down's delay (0.22 s) and the jump about 6 m high.
 constexpr float kRunnerMass = 10.0f;
 constexpr float kRunnerDrag = 2.0f;
 constexpr float kGravity = -60.0f;

@@ -34,7 +34,7 @@ TEST_F(SoundOnHitTests, SoundsForTheRunnerAndRivalsOnlyAtAPitchInItsRange) {
         {"default layer", 0, false, 0},
         {"runner far from the camera", 11, true, 0},
     };
-    FixedCulling street;
+    FixedCulling& street = mStreet;
     IRoomCulling::current = &street;
     float x = 0.0f;
     for (const Case& c : cases) {

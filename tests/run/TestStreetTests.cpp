@@ -83,7 +83,8 @@ TEST_F(TestStreetRun, WithoutInputTheRunnerSlidesIsThrownAndDiesAtTheBarrier) {
     EXPECT_EQ(GameEngine::instance->dieReason, GameEngine::DieReason::Damage);
 }
 
-// The same run with a swipe up scripted shortly before the barrier: the jump carries it over.
+// The same run with a swipe up scripted shortly before the barrier: the jump carries it over. It
+// takes off while still sunk into the road from the trampoline's landing.
 TEST_F(TestStreetRun, AScriptedSwipeUpJumpsTheBarrier) {
     ASSERT_TRUE(Open("216 down 0 540 900\n217 move 0 540 980\n218 up 0 540 980\n"));
     RocketController& runner = *RocketController::instance;
@@ -93,7 +94,6 @@ TEST_F(TestStreetRun, AScriptedSwipeUpJumpsTheBarrier) {
     for (int i = 0; i < 400 && runner.GetTransform().Position().z < 215.0f; ++i) {
         mEngine->Step();
         jumped = jumped || runner.isJumping();
-        if (mEngine->FramesRun() > 180) std::printf("f %lld z %.2f y %.2f jump %d sink %d\n", (long long)mEngine->FramesRun(), runner.GetTransform().Position().z, runner.GetTransform().Position().y, runner.isJumping(), runner.distanceFromGround < 2.5f);
     }
     EXPECT_TRUE(jumped);
     EXPECT_EQ(runner.state, RocketController::State::Running);

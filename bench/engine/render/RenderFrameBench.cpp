@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include "bench/engine/render/AllocationCounter.h"
+#include "bench/support/AllocationCounter.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/TestScene.h"
@@ -21,13 +21,13 @@ void BM_NullDeviceFrameBuildAndCull(benchmark::State& state) {
     NullRenderDevice device({540, 960});
     const TestScene scene = TestScene::Create(device, kBatchedBoxes);
     device.RenderFrame(scene.Cameras, scene.Items, scene.Light, scene.Fog); // warm up
-    const long before = AllocationCount();
+    const uint64_t before = engine::bench::AllocationCount();
     for (auto _ : state) {
         device.RenderFrame(scene.Cameras, scene.Items, scene.Light, scene.Fog);
         benchmark::DoNotOptimize(device.LastFrameStats());
     }
     state.counters["allocs/frame"] =
-        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(engine::bench::AllocationCount() - before) / static_cast<double>(state.iterations());
     state.counters["items"] = static_cast<double>(scene.Items.size());
     state.counters["visible"] = device.LastFrameStats().Draws.Visible;
     state.counters["batches"] = device.LastFrameStats().Draws.Batches;
@@ -53,7 +53,7 @@ void BM_GlTestSceneFrame(benchmark::State& state) {
         window->Swap();
     }
     glFinish();
-    const long before = AllocationCount();
+    const uint64_t before = engine::bench::AllocationCount();
     for (auto _ : state) {
         device->RenderFrame(scene.Cameras, scene.Items, scene.Light, scene.Fog);
         window->Swap();
@@ -61,7 +61,7 @@ void BM_GlTestSceneFrame(benchmark::State& state) {
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["allocs/frame"] =
-        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(engine::bench::AllocationCount() - before) / static_cast<double>(state.iterations());
     state.counters["batches"] = device->LastFrameStats().Draws.Batches;
 }
 BENCHMARK(BM_GlTestSceneFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,158 @@
+// The street generator's costs: planning and pre-creating a run's rooms when the run scene starts,
+// and a headless frame of a run while rooms are laid ahead and released behind.
+#include "bench/support/AllocationCounter.h"
+#include "core/BuildingManager.h"
+#include "core/CoreComponents.h"
+#include "core/MyRandom.h"
+#include "engine/app/Engine.h"
+#include "engine/log/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "run/RunComponents.h"
+#include "street/RoomGenerator.h"
+#include "street/StreetComponents.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The game with "Master" and the street test scene, on a fresh data folder, world 2 selected.
+class BenchGame {
+public:
+    BenchGame() : mDir(fs::temp_directory_path() / ("splotchly_street_bench_" + std::to_string(::getpid()))) {
+        engine::Log::SetConsoleEnabled(false);
+        fs::remove_all(mDir);
+        fs::create_directories(mDir);
+        engine::CommandLine options;
+        options.Headless = true;
+        options.DataDir = mDir;
+        options.ClockStart = "2026-03-01T12:00:00Z";
+        mEngine = std::make_unique<engine::Engine>(options);
+        mReady = mEngine->Init();
+        if (!mReady) return;
+        RegisterCoreComponents(mEngine->Types());
+        RegisterRunComponents(mEngine->Types());
+        RegisterStreetComponents(mEngine->Types());
+        mEngine->OpenFirstScene("Master");
+        for (int i = 0; i < 60 && BuildingManager::instance == nullptr; ++i) mEngine->Step();
+        if (BuildingManager::instance == nullptr) {
+            mReady = false;
+            return;
+        }
+        BuildingManager::instance->UpdateSelectedWorld(2);
+        mEngine->Scenes().LoadSceneAsync("StreetTest", engine::LoadSceneMode::Additive);
+        for (int i = 0; i < 60 && RoomGenerator::instance == nullptr; ++i) mEngine->Step();
+        mReady = RoomGenerator::instance != nullptr;
+    }
+    ~BenchGame() {
+        if (mEngine && mReady) {
+            engine::World& world = mEngine->GetWorld();
+            const std::vector<engine::GameObject*> roots = world.RootObjects();
+            for (engine::GameObject* root : roots) world.Destroy(*root);
+            world.RunEndOfFrame();
+        }
+        mEngine.reset();
+        MyRandom::ResetAll();
+        std::error_code ignored;
+        fs::remove_all(mDir, ignored);
+    }
+    bool Ready() const { return mReady; }
+    engine::Engine& Engine() { return *mEngine; }
+    engine::GameObject* Runner() { return mEngine->GetWorld().FindWithTag("Player"); }
+
+private:
+    fs::path mDir;
+    std::unique_ptr<engine::Engine> mEngine;
+    bool mReady = false;
+};
+
+// Forgets the planned rooms and their copies, so the next plan starts from an empty run.
+void ForgetPlan(engine::World& world, RoomGenerator& generator) {
+    if (engine::GameObject* root = generator.poolRoot.Get()) {
+        for (engine::Transform* child : root->GetTransform().Children()) world.Destroy(child->GetGameObject());
+    }
+    world.RunEndOfFrame();
+    generator.pool.emplace(world);
+    generator.roomSequence = RoomSeqeuence{};
+    generator.marker = 500.0f;
+}
+
+void BM_PlanAndPreCreateRun(benchmark::State& state) {
+    BenchGame game;
+    if (!game.Ready()) {
+        state.SkipWithError("street scene did not start");
+        return;
+    }
+    RoomGenerator& generator = *RoomGenerator::instance;
+    engine::World& world = game.Engine().GetWorld();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ForgetPlan(world, generator);
+        state.ResumeTiming();
+        generator.GenerateNextRoomSequence(RoomGenerator::kRoomsNormal, true);
+        benchmark::DoNotOptimize(generator.roomSequence.totalLength);
+    }
+    state.counters["rooms"] = generator.roomCounter();
+}
+BENCHMARK(BM_PlanAndPreCreateRun)->Unit(benchmark::kMillisecond);
+
+// A whole headless frame of a run at 14 m/s: the runner moves, rooms are laid (at most one
+// started per frame, spread over four) and released behind the camera rig.
+void BM_RunFrameLayingAndReleasing(benchmark::State& state) {
+    BenchGame game;
+    if (!game.Ready()) {
+        state.SkipWithError("street scene did not start");
+        return;
+    }
+    RoomGenerator& generator = *RoomGenerator::instance;
+    generator.StartRoomGeneration();
+    engine::GameObject* runner = game.Runner();
+    const int startIterator = generator.roomSequenceIterator;
+    int64_t frames = 0;
+    const uint64_t allocationsBefore = engine::bench::AllocationCount();
+    for (auto _ : state) {
+        glm::vec3 p = runner->GetTransform().Position();
+        p.z += 14.0f * 0.0166667f;
+        runner->GetTransform().SetPosition(p);
+        game.Engine().Step();
+        ++frames;
+    }
+    state.counters["allocsPerFrame"] =
+        static_cast<double>(engine::bench::AllocationCount() - allocationsBefore) / static_cast<double>(std::max<int64_t>(frames, 1));
+    state.counters["roomsLaid"] = generator.roomSequenceIterator - startIterator;
+    state.counters["metres"] = runner->GetTransform().Position().z;
+    state.counters["framesPerRoom"] =
+        static_cast<double>(frames) / std::max(1, generator.roomSequenceIterator - startIterator);
+}
+BENCHMARK(BM_RunFrameLayingAndReleasing)->Unit(benchmark::kMicrosecond)->Iterations(6000);
+
+// The generator's own per-frame work on a frame with nothing to lay or release.
+void BM_UpdateRoomsIdleFrame(benchmark::State& state) {
+    BenchGame game;
+    if (!game.Ready()) {
+        state.SkipWithError("street scene did not start");
+        return;
+    }
+    RoomGenerator& generator = *RoomGenerator::instance;
+    generator.StartRoomGeneration();
+    for (int i = 0; i < 120; ++i) game.Engine().Step();
+    const uint64_t allocationsBefore = engine::bench::AllocationCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        generator.Update();
+        ++frames;
+    }
+    state.counters["allocsPerFrame"] =
+        static_cast<double>(engine::bench::AllocationCount() - allocationsBefore) / static_cast<double>(std::max<int64_t>(frames, 1));
+}
+BENCHMARK(BM_UpdateRoomsIdleFrame)->Unit(benchmark::kNanosecond);
+
+} // namespace

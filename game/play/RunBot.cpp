@@ -1,0 +1,203 @@
+#include "game/play/RunBot.h"
+
+#include "core/GameEngine.h"
+#include "engine/components/Collider.h"
+#include "engine/components/Rigidbody.h"
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/World.h"
+#include "engine/time/Time.h"
+#include "game/play/PlayOptions.h"
+#include "run/Hole.h"
+#include "run/RocketController.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// A vertical stroke this long (pixels of a 326-dpi screen) reads as a swipe when the finger lifts.
+constexpr float kSwipePixels = 55.0f;
+// The steering drag: a pixel of finger travel per step changes the side speed by about this much
+// (the touch handler's and the runner's scales at 326 dpi).
+constexpr float kSideSpeedPerPixel = 0.374f;
+constexpr float kMaxPixelsPerStep = 40.0f;
+constexpr float kSideGain = 4.0f;
+constexpr float kMaxSideSpeed = 14.0f;
+// A lane is worth moving to only when it stays clear this much longer.
+constexpr float kBetterBy = 3.0f;
+constexpr float kLateralCost = 0.8f;
+
+} // namespace
+
+void RunBot::Awake() {
+    mEnabled = PlayOptions::Has(GetWorld(), PlayOptions::kBot);
+    mInput = GetWorld().Service<engine::Input>();
+    mPhysics = GetWorld().Service<engine::Physics>();
+    mHits.reserve(64);
+    for (int i = 0; i < kLaneCount; ++i) {
+        mLanes[static_cast<size_t>(i)].x = (static_cast<float>(i) - static_cast<float>(kLaneCount - 1) * 0.5f) * kLaneSpacing;
+    }
+}
+
+void RunBot::Update() {
+    if (!mEnabled || mInput == nullptr || mPhysics == nullptr) return;
+    RocketController* runner = RocketController::instance;
+    const GameEngine* game = GameEngine::instance;
+    const bool playing = runner != nullptr && game != nullptr && runner->state == RocketController::State::Running &&
+                         runner->actionsEnabled && (game->isRunning() || game->isBonus());
+    if (!playing) {
+        if (mFingerDown) LiftFinger();
+        mGesture = Gesture::None;
+        return;
+    }
+    if (mGesture != Gesture::None) {
+        StepGesture();
+        return;
+    }
+
+    const engine::Rigidbody* body = runner->rigidBody.Get();
+    const glm::vec3 velocity = body != nullptr ? body->Velocity() : glm::vec3(0.0f);
+    const glm::vec3 position = runner->GetTransform().Position();
+    const float speed = std::max(velocity.z, 1.0f);
+    const float lookAhead = std::max(kMinLookAhead, speed * kLookAheadSeconds);
+
+    if (runner->isJumping()) {
+        if (!mWasJumping) {
+            mAirTime = 0.0f;
+            mSlamUsed = false;
+        }
+        mWasJumping = true;
+        mAirTime += GetTime().deltaTime();
+    } else {
+        mWasJumping = false;
+    }
+
+    if (--mLookCountdown <= 0) {
+        mLookCountdown = kLookEveryFrames;
+        Look(*runner, lookAhead);
+    }
+    const float here = ClearDistance(position, lookAhead);
+
+    // The best lane: clear for longest, the nearer one on a tie, the runner's own way unless another
+    // is clearly better.
+    float targetX = position.x;
+    float bestScore = here;
+    for (const Lane& lane : mLanes) {
+        const float score = lane.clear - kLateralCost * std::fabs(lane.x - position.x);
+        if (score > bestScore + kBetterBy) {
+            bestScore = score;
+            targetX = lane.x;
+        }
+    }
+    // Time left before the danger ahead against the time the side move needs.
+    const float timeToDanger = here / speed;
+    const float sideTime = std::fabs(targetX - position.x) / kMaxSideSpeed + 0.15f;
+    if (here < lookAhead && timeToDanger < kJumpSeconds && (sideTime > timeToDanger || targetX == position.x) &&
+        runner->allowJump()) {
+        BeginGesture(Gesture::Jump);
+        return;
+    }
+    if (runner->isJumping() && !mSlamUsed && mAirTime > kSlamAfterSeconds && here >= speed * 0.6f) {
+        mSlamUsed = true;
+        BeginGesture(Gesture::Slam);
+        return;
+    }
+    Steer(targetX, position.x, velocity.x);
+}
+
+void RunBot::Look(const RocketController& runner, float lookAhead) {
+    const glm::vec3 position = runner.GetTransform().Position();
+    for (Lane& lane : mLanes) lane.clear = ClearDistance({lane.x, position.y, position.z}, lookAhead);
+}
+
+float RunBot::ClearDistance(const glm::vec3& from, float lookAhead) const {
+    const glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    float clear = lookAhead;
+    engine::RaycastHit hit;
+    // Deadly obstacles at body height, from just behind the runner's front.
+    const glm::vec3 body{from.x, std::max(from.y, 0.0f) + 0.7f, from.z - 0.2f};
+    if (mPhysics->SphereCast(body, kRunnerRadius, forward, hit, lookAhead, kDeadlyMask, engine::QueryTriggers::Ignore)) {
+        clear = std::min(clear, hit.Distance);
+    }
+    // Holes: their triggers lie just under the road.
+    const glm::vec3 road{from.x, -0.4f, from.z};
+    mHits.clear();
+    const int count = mPhysics->SphereCastAll(road, 0.3f, forward, mHits, clear, kHoleMask, engine::QueryTriggers::Collide);
+    for (int i = 0; i < count; ++i) {
+        const engine::RaycastHit& h = mHits[static_cast<size_t>(i)];
+        if (h.HitCollider != nullptr && h.HitCollider->GetGameObject().GetComponent<Hole>() != nullptr) {
+            clear = std::min(clear, h.Distance);
+            break;
+        }
+    }
+    return clear;
+}
+
+void RunBot::Steer(float targetX, float x, float vx) {
+    const float wanted = std::clamp(kSideGain * (targetX - x), -kMaxSideSpeed, kMaxSideSpeed);
+    const float dpi = mInput->Dpi();
+    const float scale = dpi > 1.0f ? 326.0f / dpi : 1.0f;
+    float pixels = std::clamp((wanted - vx) / (kSideSpeedPerPixel * scale), -kMaxPixelsPerStep, kMaxPixelsPerStep);
+    pixels = std::round(pixels);
+    const float width = static_cast<float>(mInput->ScreenWidth());
+    const float height = static_cast<float>(mInput->ScreenHeight());
+    if (!mFingerDown) {
+        mFinger = {width * 0.5f, height * 0.3f};
+        mInput->InjectFingerDown(kFinger, mFinger.x, mFinger.y);
+        mFingerDown = true;
+        return;
+    }
+    if (pixels == 0.0f) return;
+    const float next = mFinger.x + pixels;
+    if (next < width * 0.05f || next > width * 0.95f) {
+        // Out of room on the screen: lift and put the finger down again in the middle.
+        LiftFinger();
+        return;
+    }
+    mFinger.x = next;
+    mInput->InjectFingerMove(kFinger, mFinger.x, mFinger.y);
+}
+
+void RunBot::BeginGesture(Gesture gesture) {
+    mGesture = gesture;
+    mGestureStep = 0;
+    if (gesture == Gesture::Jump) {
+        ++jumps;
+    } else {
+        ++slams;
+    }
+    if (mFingerDown) {
+        LiftFinger();
+        return;
+    }
+    StepGesture();
+}
+
+void RunBot::StepGesture() {
+    const float dpi = mInput->Dpi();
+    const float scale = dpi > 1.0f ? 326.0f / dpi : 1.0f;
+    const float stroke = kSwipePixels / scale * (mGesture == Gesture::Jump ? 1.0f : -1.0f);
+    const float width = static_cast<float>(mInput->ScreenWidth());
+    const float height = static_cast<float>(mInput->ScreenHeight());
+    switch (mGestureStep++) {
+    case 0:
+        mFinger = {width * 0.5f, height * 0.4f};
+        mInput->InjectFingerDown(kFinger, mFinger.x, mFinger.y);
+        mFingerDown = true;
+        break;
+    case 1:
+        mFinger.y += stroke;
+        mInput->InjectFingerMove(kFinger, mFinger.x, mFinger.y);
+        break;
+    default:
+        LiftFinger();
+        mGesture = Gesture::None;
+        break;
+    }
+}
+
+void RunBot::LiftFinger() {
+    mInput->InjectFingerUp(kFinger, mFinger.x, mFinger.y);
+    mFingerDown = false;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "engine/components/Physics.h"
+#include "engine/scene/Component.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+class Input;
+}
+class RocketController;
+
+// The developer bot (--bot): plays the run as a player's finger would. Each frame it looks down a
+// set of lanes ahead of the runner for the nearest deadly obstacle (layer 8) and the nearest hole
+// trigger of the laid rooms, steers towards the lane that stays clear longest with a held drag, and
+// when the way ahead cannot be left in time it swipes up to jump; once over the danger it swipes
+// down to slam. Everything it does goes through engine::Input; it only reads the game.
+class RunBot : public engine::Component {
+public:
+    static constexpr int kLaneCount = 15;
+    static constexpr float kLaneSpacing = 1.0f;
+    static constexpr float kMinLookAhead = 20.0f;
+    // Seconds of running the bot looks ahead.
+    static constexpr float kLookAheadSeconds = 1.6f;
+    static constexpr float kRunnerRadius = 0.45f;
+    // A danger closer than this many seconds that cannot be steered around is jumped.
+    static constexpr float kJumpSeconds = 0.32f;
+    // Air time after which a slam is allowed once the way is clear.
+    static constexpr float kSlamAfterSeconds = 0.45f;
+    static constexpr uint32_t kDeadlyMask = 1u << 8;
+    static constexpr uint32_t kHoleMask = 1u << 0;
+    // The finger the bot uses; the mouse is finger 0.
+    static constexpr int kFinger = 7;
+    // The lanes are looked down every few frames; the runner's own way every frame.
+    static constexpr int kLookEveryFrames = 3;
+
+    void Awake() override;
+    void Update() override;
+
+    // Gestures made, for tests and the benchmark (no log line: they come several times a second).
+    int jumps = 0;
+    int slams = 0;
+
+private:
+    enum class Gesture : uint8_t { None, Jump, Slam };
+    struct Lane {
+        float x = 0.0f;
+        float clear = 0.0f;
+    };
+
+    void Look(const RocketController& runner, float lookAhead);
+    [[nodiscard]] float ClearDistance(const glm::vec3& from, float lookAhead) const;
+    void Steer(float targetX, float x, float vx);
+    void BeginGesture(Gesture gesture);
+    void StepGesture();
+    void LiftFinger();
+
+    engine::Input* mInput = nullptr;
+    engine::Physics* mPhysics = nullptr;
+    bool mEnabled = false;
+    std::array<Lane, kLaneCount> mLanes{};
+    mutable std::vector<engine::RaycastHit> mHits;
+    bool mFingerDown = false;
+    glm::vec2 mFinger{0.0f};
+    Gesture mGesture = Gesture::None;
+    int mGestureStep = 0;
+    float mAirTime = 0.0f;
+    bool mWasJumping = false;
+    bool mSlamUsed = false;
+    int mLookCountdown = 0;
+};
