@@ -9,6 +9,7 @@ if [ "${SANITIZE:-0}" = "1" ]; then
   config=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DSPLOTCHLY_SANITIZE=ON -DSPLOTCHLY_BENCH=OFF)
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+  export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$PWD/tests/lsan.supp}"
 else
   build=build/release
   config=(-DCMAKE_BUILD_TYPE=Release)

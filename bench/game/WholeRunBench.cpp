@@ -2,7 +2,7 @@
 // a fixed seed, through start-up, runs, deaths and reloads. Reports how much faster than real time
 // the game runs, the frame's CPU time (median and 99th percentile, with and without the frames of a
 // reload), heap allocations per warm frame and the peak memory of the process.
-#include "bench/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "core/CoreComponents.h"
 #include "core/GameEngine.h"
 #include "core/MySceneManager.h"

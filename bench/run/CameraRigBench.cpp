@@ -1,7 +1,7 @@
 // One frame of the test street with the runner running and the camera rig filming it: the whole frame
 // (physics, runner, rig, animators, tweens, draw-list build), headless on the null renderer, and in a
 // real window (drawn by the GL device and presented) when a display exists, as under Xvfb.
-#include "bench/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "core/CoreComponents.h"
 #include "core/GameEngine.h"
 #include "engine/app/Engine.h"

@@ -1,7 +1,7 @@
 // The street scenery's cost per frame: the road-tile ring following a camera rig at run speed,
 // with tiles jumping ahead and redrawing their buildings and props from the pools, and the bend
 // fed to the shaders. No rooms: only the scenery and the headless renderer.
-#include "bench/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "core/CoreComponents.h"
 #include "core/MyRandom.h"
 #include "engine/app/Engine.h"

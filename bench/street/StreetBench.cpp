@@ -1,6 +1,6 @@
 // The street generator's costs: planning and pre-creating a run's rooms when the run scene starts,
 // and a headless frame of a run while rooms are laid ahead and released behind.
-#include "bench/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "core/BuildingManager.h"
 #include "core/CoreComponents.h"
 #include "core/MyRandom.h"

@@ -113,10 +113,17 @@ GameObject* TemplateLoader::BuildNode(const nlohmann::json& node, Transform* par
             LogError("Asset error: " + build.File + ": template '" + path + "' could not be used");
             return nullptr;
         }
-        ++build.Depth;
-        object = BuildNode(*nested, parent, build);
-        --build.Depth;
+        // A nested template has ids of its own: two instances of one template must each resolve
+        // their "#id" references to their own parts, not to the other copy's.
+        ReferenceResolver nestedResolver;
+        Build nestedBuild;
+        nestedBuild.File = path;
+        nestedBuild.Scene = build.Scene;
+        nestedBuild.Resolver = &nestedResolver;
+        nestedBuild.Depth = build.Depth + 1;
+        object = BuildNode(*nested, parent, nestedBuild);
         if (object == nullptr) return nullptr;
+        Resolve(nestedBuild);
         object->SetName(LastSegment(path));
     } else {
         object = &mWorld.CreateObjectUnderConstruction("GameObject", parent, build.Scene);

@@ -22,8 +22,8 @@ constexpr float kSwipePixels = 55.0f;
 // (the touch handler's and the runner's scales at 326 dpi).
 constexpr float kSideSpeedPerPixel = 0.374f;
 constexpr float kMaxPixelsPerStep = 40.0f;
-constexpr float kSideGain = 4.0f;
-constexpr float kMaxSideSpeed = 14.0f;
+constexpr float kSideGain = 6.0f;
+constexpr float kMaxSideSpeed = 20.0f;
 // A lane is worth moving to only when it stays clear this much longer.
 constexpr float kBetterBy = 3.0f;
 constexpr float kLateralCost = 0.8f;
@@ -35,8 +35,8 @@ void RunBot::Awake() {
     mInput = GetWorld().Service<engine::Input>();
     mPhysics = GetWorld().Service<engine::Physics>();
     mHits.reserve(64);
-    for (int i = 0; i < kLaneCount; ++i) {
-        mLanes[static_cast<size_t>(i)].x = (static_cast<float>(i) - static_cast<float>(kLaneCount - 1) * 0.5f) * kLaneSpacing;
+    for (int i = 0; i < kRayCount; ++i) {
+        mRays[static_cast<size_t>(i)].x = (static_cast<float>(i) - static_cast<float>(kRayCount - 1) * 0.5f) * kRaySpacing;
     }
 }
 
@@ -77,28 +77,34 @@ void RunBot::Update() {
         mLookCountdown = kLookEveryFrames;
         Look(*runner, lookAhead);
     }
-    const float here = ClearDistance(position, lookAhead);
+    const Ahead ahead = LookAhead(position, lookAhead);
+    const float here = ahead.clear();
 
     // The best lane: clear for longest, the nearer one on a tie, the runner's own way unless another
     // is clearly better.
     float targetX = position.x;
     float bestScore = here;
-    for (const Lane& lane : mLanes) {
-        const float score = lane.clear - kLateralCost * std::fabs(lane.x - position.x);
+    // A lane is clear as far as its ray and both neighbours (half a metre each side) are: the
+    // runner's width. A wider margin reads the narrow gaps of the hard rooms as closed.
+    for (size_t i = 1; i + 1 < mRays.size(); ++i) {
+        const float clear = std::min({mRays[i - 1].clear, mRays[i].clear, mRays[i + 1].clear});
+        const float score = clear - kLateralCost * std::fabs(mRays[i].x - position.x);
         if (score > bestScore + kBetterBy) {
             bestScore = score;
-            targetX = lane.x;
+            targetX = mRays[i].x;
         }
     }
     // Time left before the danger ahead against the time the side move needs.
     const float timeToDanger = here / speed;
     const float sideTime = std::fabs(targetX - position.x) / kMaxSideSpeed + 0.15f;
-    if (here < lookAhead && timeToDanger < kJumpSeconds && (sideTime > timeToDanger || targetX == position.x) &&
+    const float jumpSeconds = ahead.hole < ahead.deadly ? kHoleJumpSeconds : kJumpSeconds;
+    if (here < lookAhead && timeToDanger < jumpSeconds && (sideTime > timeToDanger || targetX == position.x) &&
         runner->allowJump()) {
         BeginGesture(Gesture::Jump);
         return;
     }
-    if (runner->isJumping() && !mSlamUsed && mAirTime > kSlamAfterSeconds && here >= speed * 0.6f) {
+    // Slam only where the whole way ahead is clear, so the landing is not in a hole.
+    if (runner->isJumping() && !mSlamUsed && mAirTime > kSlamAfterSeconds && here >= lookAhead) {
         mSlamUsed = true;
         BeginGesture(Gesture::Slam);
         return;
@@ -108,22 +114,18 @@ void RunBot::Update() {
 
 void RunBot::Look(const RocketController& runner, float lookAhead) {
     const glm::vec3 position = runner.GetTransform().Position();
-    for (Lane& lane : mLanes) lane.clear = ClearDistance({lane.x, position.y, position.z}, lookAhead);
+    for (Ray& ray : mRays) ray.clear = RayClear({ray.x, position.y, position.z}, lookAhead);
 }
 
-float RunBot::ClearDistance(const glm::vec3& from, float lookAhead) const {
+float RunBot::RayClear(const glm::vec3& from, float lookAhead) const {
     const glm::vec3 forward{0.0f, 0.0f, 1.0f};
     float clear = lookAhead;
     engine::RaycastHit hit;
-    // Deadly obstacles at body height, from just behind the runner's front.
-    const glm::vec3 body{from.x, std::max(from.y, 0.0f) + 0.7f, from.z - 0.2f};
-    if (mPhysics->SphereCast(body, kRunnerRadius, forward, hit, lookAhead, kDeadlyMask, engine::QueryTriggers::Ignore)) {
-        clear = std::min(clear, hit.Distance);
-    }
-    // Holes: their triggers lie just under the road.
-    const glm::vec3 road{from.x, -0.4f, from.z};
+    // Low enough to see the lowest barrier.
+    const glm::vec3 body{from.x, std::max(from.y, 0.0f) + 0.4f, from.z - 0.2f};
+    if (mPhysics->Raycast(body, forward, hit, lookAhead, kDeadlyMask, engine::QueryTriggers::Ignore)) clear = hit.Distance;
     mHits.clear();
-    const int count = mPhysics->SphereCastAll(road, 0.3f, forward, mHits, clear, kHoleMask, engine::QueryTriggers::Collide);
+    const int count = mPhysics->RaycastAll({from.x, -0.4f, from.z}, forward, mHits, clear, kHoleMask, engine::QueryTriggers::Collide);
     for (int i = 0; i < count; ++i) {
         const engine::RaycastHit& h = mHits[static_cast<size_t>(i)];
         if (h.HitCollider != nullptr && h.HitCollider->GetGameObject().GetComponent<Hole>() != nullptr) {
@@ -132,6 +134,29 @@ float RunBot::ClearDistance(const glm::vec3& from, float lookAhead) const {
         }
     }
     return clear;
+}
+
+RunBot::Ahead RunBot::LookAhead(const glm::vec3& from, float lookAhead) const {
+    const glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    Ahead ahead{lookAhead, lookAhead};
+    engine::RaycastHit hit;
+    // Deadly obstacles at body height, from just behind the runner's front.
+    const glm::vec3 body{from.x, std::max(from.y, 0.0f) + 0.7f, from.z - 0.2f};
+    if (mPhysics->SphereCast(body, kRunnerRadius, forward, hit, lookAhead, kDeadlyMask, engine::QueryTriggers::Ignore)) {
+        ahead.deadly = hit.Distance;
+    }
+    // Holes: their triggers lie just under the road.
+    const glm::vec3 road{from.x, -0.4f, from.z};
+    mHits.clear();
+    const int count = mPhysics->SphereCastAll(road, 0.3f, forward, mHits, lookAhead, kHoleMask, engine::QueryTriggers::Collide);
+    for (int i = 0; i < count; ++i) {
+        const engine::RaycastHit& h = mHits[static_cast<size_t>(i)];
+        if (h.HitCollider != nullptr && h.HitCollider->GetGameObject().GetComponent<Hole>() != nullptr) {
+            ahead.hole = h.Distance;
+            break;
+        }
+    }
+    return ahead;
 }
 
 void RunBot::Steer(float targetX, float x, float vx) {

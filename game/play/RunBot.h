@@ -19,14 +19,18 @@ class RocketController;
 // down to slam. Everything it does goes through engine::Input; it only reads the game.
 class RunBot : public engine::Component {
 public:
-    static constexpr int kLaneCount = 15;
-    static constexpr float kLaneSpacing = 1.0f;
+    // The street ahead is sampled by rays this far apart (narrower than any obstacle or hole); a
+    // lane is clear as far as its ray and both neighbours are, which covers the runner's width.
+    static constexpr int kRayCount = 29;
+    static constexpr float kRaySpacing = 0.5f;
     static constexpr float kMinLookAhead = 20.0f;
     // Seconds of running the bot looks ahead.
     static constexpr float kLookAheadSeconds = 1.6f;
     static constexpr float kRunnerRadius = 0.45f;
-    // A danger closer than this many seconds that cannot be steered around is jumped.
+    // A danger closer than this many seconds that cannot be steered around is jumped: obstacles
+    // early enough to clear them, holes late so the jump carries past their far edge.
     static constexpr float kJumpSeconds = 0.32f;
+    static constexpr float kHoleJumpSeconds = 0.14f;
     // Air time after which a slam is allowed once the way is clear.
     static constexpr float kSlamAfterSeconds = 0.45f;
     static constexpr uint32_t kDeadlyMask = 1u << 8;
@@ -45,13 +49,21 @@ public:
 
 private:
     enum class Gesture : uint8_t { None, Jump, Slam };
-    struct Lane {
+    struct Ahead {
+        float deadly = 0.0f;
+        float hole = 0.0f;
+        [[nodiscard]] float clear() const { return deadly < hole ? deadly : hole; }
+    };
+    struct Ray {
         float x = 0.0f;
         float clear = 0.0f;
     };
 
     void Look(const RocketController& runner, float lookAhead);
-    [[nodiscard]] float ClearDistance(const glm::vec3& from, float lookAhead) const;
+    // The runner's own way, swept with its width.
+    [[nodiscard]] Ahead LookAhead(const glm::vec3& from, float lookAhead) const;
+    // One ray's way (cheaper than a sweep).
+    [[nodiscard]] float RayClear(const glm::vec3& from, float lookAhead) const;
     void Steer(float targetX, float x, float vx);
     void BeginGesture(Gesture gesture);
     void StepGesture();
@@ -60,7 +72,7 @@ private:
     engine::Input* mInput = nullptr;
     engine::Physics* mPhysics = nullptr;
     bool mEnabled = false;
-    std::array<Lane, kLaneCount> mLanes{};
+    std::array<Ray, kRayCount> mRays{};
     mutable std::vector<engine::RaycastHit> mHits;
     bool mFingerDown = false;
     glm::vec2 mFinger{0.0f};

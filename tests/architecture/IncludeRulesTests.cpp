@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -33,14 +32,21 @@ struct Violation {
     std::string Include;
 };
 
+// The quoted includes of a file: lines of the form  #  include "path".
 std::vector<std::string> IncludesOf(const fs::path& file) {
-    static const std::regex kInclude(R"re(^\s*#\s*include\s*"([^"]+)")re");
     std::vector<std::string> result;
     std::ifstream in(file);
     std::string line;
-    std::smatch match;
     while (std::getline(in, line)) {
-        if (std::regex_search(line, match, kInclude)) result.push_back(match[1]);
+        size_t i = line.find_first_not_of(" \t");
+        if (i == std::string::npos || line[i] != '#') continue;
+        i = line.find_first_not_of(" \t", i + 1);
+        if (i == std::string::npos || line.compare(i, 7, "include") != 0) continue;
+        const size_t open = line.find('"', i + 7);
+        if (open == std::string::npos) continue;
+        const size_t close = line.find('"', open + 1);
+        if (close == std::string::npos) continue;
+        result.push_back(line.substr(open + 1, close - open - 1));
     }
     return result;
 }

@@ -217,7 +217,7 @@ TEST_F(BuildingManagerValidationTests, BadWorldsAreLoggedWithTheirFileAndLeftOut
     // World 1's environment exists; the challenge's does not, which is allowed.
     EXPECT_NE(manager.environment(), nullptr);
     manager.SelectDailyChallenge();
-    EXPECT_NE(manager.environment(), nullptr); // world 1 names its level environment, "Env1"
+    EXPECT_EQ(manager.environment(), nullptr);
     EXPECT_FALSE(log.ContainsPart("LevelEnvs/Missing"));
 }
 

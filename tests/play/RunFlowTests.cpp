@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 using playtest::PlayGame;
@@ -31,6 +34,8 @@ TEST(RunFlow, BotRunDiesReloadsAndRunsAgain) {
     bool cameraLeftTheRunner = false;
     int runningAgainFrames = 0;
     int jumpsBeforeDeath = 0;
+    bool runnerJumped = false;
+    float widestSideStep = 0.0f;
     constexpr int kMaxFrames = 9000; // 2.5 minutes of game time
     int frame = 0;
     for (; frame < kMaxFrames && runningAgainFrames < 120; ++frame) {
@@ -38,6 +43,11 @@ TEST(RunFlow, BotRunDiesReloadsAndRunsAgain) {
         const GameEngine* state = GameEngine::instance;
         if (state == nullptr) continue;
         if (!sawGameOver && state->gameState == GameEngine::GameState::Running) sawRunning = true;
+        if (!sawGameOver && RocketController::instance != nullptr) {
+            // The bot's finger reaches the runner: it jumps and steers off the middle of the street.
+            runnerJumped = runnerJumped || RocketController::instance->isJumping();
+            widestSideStep = std::max(widestSideStep, std::fabs(RocketController::instance->GetTransform().Position().x));
+        }
         if (!sawGameOver) {
             if (const RunBot* bot = game.Engine().GetWorld().FindObjectOfType<RunBot>()) jumpsBeforeDeath = bot->jumps;
         }
@@ -66,6 +76,8 @@ TEST(RunFlow, BotRunDiesReloadsAndRunsAgain) {
     EXPECT_GE(log.Count(RunFlowStandIn::kReloadLog), 1);
     // The bot played: it jumped at least once in its first run.
     EXPECT_GT(jumpsBeforeDeath, 0);
+    EXPECT_TRUE(runnerJumped);
+    EXPECT_GT(widestSideStep, 1.0f);
     for (const engine::CapturedLine& line : log.Lines()) {
         EXPECT_NE(line.Level, engine::LogLevel::Error) << line.Text;
     }

@@ -10,7 +10,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
-#include "bench/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "engine/input/Input.h"
 
-#include "bench/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
-#include "bench/support/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 #include "engine/render/GlRenderDevice.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/TestScene.h"

@@ -1,5 +1,7 @@
 #include "engine/events/Event.h"
 
+#include "tests/support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,30 +11,6 @@
 #include <string>
 #include <vector>
 
-// Counts every allocation of the test binary, so a test can check that Raise allocates nothing.
-namespace {
-std::atomic<long> gAllocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++gAllocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -302,10 +280,10 @@ TEST_F(EventTest, RaiseDoesNotAllocateEvenWhenAHandlerRemovesItself) {
     });
     (void)event.Add([&](int) { ++hits; });
     log.reserve(16);
-    const long before = gAllocations.load();
+    const long before = static_cast<long>(engine::bench::AllocationCount());
     event.Raise(1);
     event.Raise(2);
-    const long after = gAllocations.load();
+    const long after = static_cast<long>(engine::bench::AllocationCount());
     // The only allocations allowed are the listener's own log strings (two raises, one line each).
     EXPECT_LE(after - before, 2 * 2);
     EXPECT_EQ(hits, 3);
@@ -313,11 +291,11 @@ TEST_F(EventTest, RaiseDoesNotAllocateEvenWhenAHandlerRemovesItself) {
     Event<int> quiet;
     int sum = 0;
     (void)quiet.Add([&](int v) { sum += v; });
-    const long quietBefore = gAllocations.load();
+    const long quietBefore = static_cast<long>(engine::bench::AllocationCount());
     for (int i = 0; i < 100; ++i) {
         quiet.Raise(i);
     }
-    EXPECT_EQ(gAllocations.load(), quietBefore);
+    EXPECT_EQ(static_cast<long>(engine::bench::AllocationCount()), quietBefore);
     EXPECT_EQ(sum, 4950);
 }
 

@@ -121,6 +121,22 @@ TEST_F(TemplateFixture, BuildsTreeWithFieldsReferencesAndNestedTemplates) {
     EXPECT_EQ(hidden.GetComponent<Mover>()->Label, "off");
 }
 
+TEST_F(TemplateFixture, EachNestedInstanceResolvesItsOwnIds) {
+    Write("Objects/Tile.json", R"({"components": [{"type": "Mover", "fields": {"target": "#part"}}],
+        "children": [{"name": "Part", "id": "part"}]})");
+    Write("Objects/Street.json", R"({"children": [{"template": "Objects/Tile", "id": "a"}, {"template": "Objects/Tile", "id": "b"}],
+        "components": [{"type": "Mover", "fields": {"target": "#b"}}]})");
+    engine::TemplateLoader loader(mWorld, Res());
+    engine::GameObject* street = loader.Instantiate("Objects/Street");
+    ASSERT_NE(street, nullptr);
+    ASSERT_EQ(street->GetTransform().ChildCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        engine::GameObject& tile = street->GetTransform().GetChild(i)->GetGameObject();
+        EXPECT_EQ(tile.GetComponent<Mover>()->Target.Get(), &tile.GetTransform().GetChild(0)->GetGameObject());
+    }
+    EXPECT_EQ(street->GetComponent<Mover>()->Target.Get(), &street->GetTransform().GetChild(1)->GetGameObject());
+}
+
 TEST_F(TemplateFixture, FieldsReachComponentsThatAlsoImplementInterfaces) {
     Write("Objects/R.json", R"({"components": [{"type": "Receiver", "fields": {"value": 42}}]})");
     engine::TemplateLoader loader(mWorld, Res());

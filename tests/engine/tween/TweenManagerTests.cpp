@@ -2,6 +2,8 @@
 
 #include "engine/log/LogCapture.h"
 
+#include "tests/support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -10,30 +12,6 @@
 #include <string>
 #include <vector>
 
-// Counts every allocation of the test binary, to show that tweens start and run without any.
-namespace {
-std::atomic<long> gAllocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    ++gAllocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++gAllocations;
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -455,7 +433,7 @@ TEST(TweenAllocationTest, StartingAndRunningTweensWithSmallLambdasDoesNotAllocat
     int completions = 0;
     int owner = 0;
 
-    const long before = gAllocations.load();
+    const long before = static_cast<long>(engine::bench::AllocationCount());
     for (int round = 0; round < 3; ++round) {
         for (std::size_t i = 0; i < props.size(); ++i) {
             Prop* p = &props[i];
@@ -475,7 +453,7 @@ TEST(TweenAllocationTest, StartingAndRunningTweensWithSmallLambdasDoesNotAllocat
             tweens.Update(0.016f, 0.016f);
         }
     }
-    const long after = gAllocations.load();
+    const long after = static_cast<long>(engine::bench::AllocationCount());
     EXPECT_EQ(after - before, 0);
     EXPECT_EQ(completions, 3 * 800);
     EXPECT_GT(updates, 0);
