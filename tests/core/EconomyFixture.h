@@ -16,6 +16,8 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 
+#include "tests/support/TempAssets.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -52,37 +54,7 @@ public:
 };
 
 // A temporary assets folder, removed afterwards.
-class TempAssets {
-public:
-    TempAssets() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = "splotchly_economy_" + std::to_string(::getpid()) + "_" +
-                           (info ? std::string(info->test_suite_name()) + "_" + info->name() : "x");
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        mRoot = fs::temp_directory_path() / name;
-        fs::remove_all(mRoot);
-        fs::create_directories(mRoot);
-    }
-    ~TempAssets() {
-        std::error_code error;
-        fs::remove_all(mRoot, error);
-    }
-    TempAssets(const TempAssets&) = delete;
-    TempAssets& operator=(const TempAssets&) = delete;
-
-    const fs::path& Root() const { return mRoot; }
-    // path without ".json".
-    void Write(const std::string& path, const std::string& json) const {
-        const fs::path file = mRoot / (path + ".json");
-        fs::create_directories(file.parent_path());
-        std::ofstream(file, std::ios::binary) << json;
-    }
-
-private:
-    fs::path mRoot;
-};
+using TempAssets = testsupport::TempAssets;
 
 class EconomyFixture : public ::testing::Test {
 protected:

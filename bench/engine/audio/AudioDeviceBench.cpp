@@ -1,6 +1,7 @@
 // The audio device's per-frame work: advancing every voice and re-applying gains during a mixer
 // transition, and the cost of starting sounds (a coin trail's one-shots) once warm.
 #include "engine/audio/AudioDevice.h"
+#include "tests/support/WavFile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,23 +14,7 @@ namespace {
 
 std::filesystem::path WriteClip() {
     const auto file = std::filesystem::temp_directory_path() / ("splotchly-bench-audio-" + std::to_string(getpid()) + ".wav");
-    std::ofstream out(file, std::ios::binary);
-    const uint32_t frames = 22050;
-    auto u32 = [&out](uint32_t v) { for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF)); };
-    auto u16 = [&out](uint16_t v) { out.put(static_cast<char>(v & 0xFF)); out.put(static_cast<char>(v >> 8)); };
-    out.write("RIFF", 4);
-    u32(36 + frames * 2);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(22050);
-    u32(44100);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(frames * 2);
-    for (uint32_t i = 0; i < frames; ++i) u16(0);
+    testsupport::WriteWav(file, 1.0, true);
     return file;
 }
 
