@@ -179,6 +179,104 @@ def open_lanes(rng, blocked_count):
     return sorted(lanes[:blocked_count])
 
 
+# The runner's speed when a difficulty band is first met, so the hard rooms leave the time a player
+# needs at that speed. The street's speed level per world (1.1 a world, 1.02 for the first objects
+# owned) times the runner's scale of 2.9 on a base of 9 m/s, plus 1.5 m/s a speed step; the steps
+# come at 150, 300, 500, 750 ... m and difficulties 4-6 join after one of the world's difficulty
+# distances, 7-10 after two.
+POOL_WORLD = {"C": (2, 280.0), "W1": (1, 300.0), "W2": (2, 280.0), "W3": (3, 260.0)}
+JUMP_SECONDS = 2.0 * 40.0 / 60.0  # airborne: 40 m/s up against a gravity of 60
+SIDE_SPEED = 20.0  # what a quick thumb gives sideways, well under the steering clamp
+PACED_FROM = 7  # from this difficulty on the rooms are laid out against the band's speed
+
+
+def band_speed(prefix, difficulty):
+    world, step = POOL_WORLD[prefix]
+    start = 0.0 if difficulty <= 3 else (step if difficulty <= 6 else 2.0 * step)
+    speed = 9.0 * 2.9 * 1.1 ** (world - 1) * 1.02
+    next_step, step_length = 150, 150
+    while next_step <= start:
+        speed += 1.5
+        next_step += step_length
+        step_length += 50
+    return speed
+
+
+def steer_gap(speed, shift):
+    """Distance from one hazard row to the next that leaves time to move `shift` metres sideways
+    after passing the first one, with a margin for reading the row and settling."""
+    return speed * (shift / SIDE_SPEED + 0.35) + 2.0
+
+
+def near_lane(rng, previous, reach=1):
+    """A lane at most `reach` lanes from `previous`, so the way through moves by one step at most."""
+    return rng.choice([lane for lane in range(len(LANES)) if abs(lane - previous) <= reach])
+
+
+def build_paced(name, difficulty, speed, archetype):
+    """The hard rooms of the three archetypes whose hazards follow each other closely, spaced for
+    the band's speed: the way through moves one lane at a time with time to steer between rows, a
+    full-width hole leaves a run-up before it and the whole jump clear after it. Drawn from a
+    generator of their own so the other rooms stay as they are."""
+    d = difficulty
+    rng = random.Random(name)
+    length = [40, 40, 50, 50, 60, 60, 70, 70, 80, 80][d - 1]
+    room = RoomBuilder(name, length, d, rng)
+    blocked = min(1 + d // 3, 4)
+    spacing = max(26.0 - d * 1.6, 10.0)
+    z = 12.0
+    if archetype == "barriers":
+        # One lane open per row; the next opening is at most one lane over.
+        gap = max(spacing, steer_gap(speed, LANES[1] - LANES[0]))
+        # The first opening near the middle: the runner meets it straight from the room before.
+        open_lane = rng.randrange(1, len(LANES) - 1)
+        while z < length - 8:
+            room.barrier_row(z, [lane for lane in range(len(LANES)) if lane != open_lane])
+            open_lane = near_lane(rng, open_lane)
+            z += gap
+        room.spawn(rng.choice([-4.0, 4.0]), 6.0)
+    elif archetype == "holes":
+        width = 3.0 + d * 0.4
+        lane_gap = max(spacing, steer_gap(speed, width))
+        # Take-off just before the hole, the whole flight, then time to read what follows.
+        jump_gap = max(spacing, speed * (JUMP_SECONDS + 0.5) + 4.0)
+        run_up = speed * 0.9 + 4.0
+        lane = rng.randrange(len(LANES))
+        previous_full = True
+        while z < length - 10:
+            depth = 3.0 + d * 0.3
+            full = not previous_full and rng.random() < 0.5 and z + depth <= length - 2.0
+            if full:
+                room.hole(-ROAD_HALF_WIDTH, ROAD_HALF_WIDTH, z, z + depth)
+                z += jump_gap
+            else:
+                lane = near_lane(rng, lane)
+                x = LANES[lane]
+                room.hole(x - width / 2.0, x + width / 2.0, z, z + 4.0)
+                room.pillar(LANES[(lane + 2) % len(LANES)], z + 2.0)
+                z += max(lane_gap, run_up)
+            previous_full = full
+        room.spawn(0.0, 5.0)
+    elif archetype == "platform":
+        x = rng.choice([-4.5, 0.0, 4.5])
+        end = room.ramp_platform(x, 10.0, 6.0, 8.0 + d)
+        side = 6.0 if x <= 0 else -6.0
+        depth = 3.0 + d * 0.2
+        # The row after the platform leaves two neighbouring lanes open, one of them clear of the
+        # platform (a runner heading for it early must not meet the platform's base), far enough
+        # on to reach from either side of it; the hole after it has a run-up.
+        room_left = length - 2.0 - depth - end
+        row_gap = min(steer_gap(speed, 2.0 * (LANES[1] - LANES[0])), room_left * 0.6)
+        first = rng.choice([lane for lane in range(len(LANES) - 1)
+                            if max(abs(LANES[lane] - x), abs(LANES[lane + 1] - x)) >= 4.5])
+        room.barrier_row(end + row_gap, [lane for lane in range(len(LANES)) if lane not in (first, first + 1)])
+        hole_z = end + room_left
+        room.hole(-ROAD_HALF_WIDTH, ROAD_HALF_WIDTH, hole_z, hole_z + depth)
+        room.spawn(side, 5.0)
+        room.spawn(side, 5.0, "Chompa")
+    return room
+
+
 def build(name, difficulty, rng, archetype):
     """One room of the given difficulty: harder rooms are denser, with more lanes blocked and
     larger holes."""
@@ -282,6 +380,9 @@ def main():
                 name = f"{prefix}_D{difficulty:02d}_{n:02d}"
                 archetype = archetypes[(difficulty + n + len(prefix)) % len(archetypes)]
                 room = build(name, difficulty, rng, archetype)
+                if difficulty >= PACED_FROM and archetype in ("barriers", "holes", "platform"):
+                    # The shared draws above keep the rooms after this one unchanged.
+                    room = build_paced(name, difficulty, band_speed(prefix, difficulty), archetype)
                 exclude = name in EXCLUDED_FROM_CHALLENGE
                 write(os.path.join(assets, "Rooms", group, name + ".json"), room.template(exclude=exclude))
                 index.append({"asset": name, "path": group + "/", "group": group, "difficulty": difficulty,
