@@ -18,6 +18,12 @@ World::World(TypeRegistry& types, Time& time) : mTypes(types), mTime(time) {
     mPendingStarts.reserve(1024);
     mStartScratch.reserve(1024);
     mTreeScratch.reserve(256);
+    mDestroyTree.reserve(256);
+    mFreeTree.reserve(256);
+    mPendingDestroy.reserve(64);
+    mEndObjects.reserve(64);
+    mPendingComponentDestroy.reserve(64);
+    mEndComponents.reserve(64);
     mScenes.push_back({kDontDestroyScene, "DontDestroyOnLoad"});
     mActiveScene = CreateScene("");
 }
@@ -416,14 +422,15 @@ void World::RunEndOfFrame() {
     // Destroy callbacks may destroy more; keep going until nothing is left (bounded, in case a
     // callback keeps making and destroying objects).
     for (int round = 0; round < 64 && (!mPendingDestroy.empty() || !mPendingComponentDestroy.empty()); ++round) {
-        std::vector<Ref<Component>> components;
-        components.swap(mPendingComponentDestroy);
-        for (const Ref<Component>& ref : components) {
+        // Swapping with member buffers keeps both capacities, so a steady frame allocates nothing.
+        mEndComponents.clear();
+        mEndComponents.swap(mPendingComponentDestroy);
+        for (const Ref<Component>& ref : mEndComponents) {
             if (Component* c = ref.Get()) DestroyComponentNow(*c);
         }
-        std::vector<Ref<GameObject>> objects;
-        objects.swap(mPendingDestroy);
-        for (const Ref<GameObject>& ref : objects) {
+        mEndObjects.clear();
+        mEndObjects.swap(mPendingDestroy);
+        for (const Ref<GameObject>& ref : mEndObjects) {
             if (GameObject* o = ref.Get()) DestroyNow(*o);
         }
     }
@@ -435,7 +442,12 @@ void World::CollectTree(GameObject& object, std::vector<GameObject*>& out) const
 }
 
 void World::DestroyNow(GameObject& object) {
-    std::vector<GameObject*> tree;
+    // A destroy callback that destroys a whole scene at once nests here; only the outer call may
+    // use the member buffer.
+    std::vector<GameObject*> nested;
+    std::vector<GameObject*>& tree = mDestroyDepth == 0 ? mDestroyTree : nested;
+    ++mDestroyDepth;
+    tree.clear();
     CollectTree(object, tree);
     for (GameObject* o : tree) {
         o->mDestroying = true;
@@ -461,6 +473,7 @@ void World::DestroyNow(GameObject& object) {
         }
     }
     CompactActive();
+    --mDestroyDepth;
     FreeTree(object);
 }
 
@@ -473,7 +486,9 @@ void World::FreeTree(GameObject& object) {
         auto it = std::find(mRoots.begin(), mRoots.end(), &object);
         if (it != mRoots.end()) mRoots.erase(it);
     }
-    std::vector<GameObject*> tree;
+    // Freeing runs no game code, so one buffer serves every call.
+    std::vector<GameObject*>& tree = mFreeTree;
+    tree.clear();
     CollectTree(object, tree);
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* o = *it;

@@ -165,6 +165,12 @@ private:
     std::vector<Ref<Component>> mPendingComponentDestroy;
     std::vector<DelayedDestroy> mDelayedDestroy;
     std::vector<GameObject*> mTreeScratch;
+    // End-of-frame destruction's buffers, kept so a steady frame allocates nothing.
+    std::vector<Ref<Component>> mEndComponents;
+    std::vector<Ref<GameObject>> mEndObjects;
+    std::vector<GameObject*> mDestroyTree;
+    std::vector<GameObject*> mFreeTree;
+    int mDestroyDepth = 0;
     std::vector<std::pair<FramePhase, std::function<void()>>> mHooks;
     std::vector<SceneRecord> mScenes;
     int mNextScene = 2;
