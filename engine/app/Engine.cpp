@@ -123,6 +123,10 @@ bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
     } else {
         auto null = std::make_unique<NullRenderDevice>();
         null->SetScreenSize({mOptions.WindowWidth, mOptions.WindowHeight});
+        // Nobody sees the headless frame's draw lists; they are built once a test, a screenshot or
+        // a read-back asks for them.
+        null->SetDrawListsOnDemand(true);
+        if (mOptions.Screenshot) null->RequestDrawLists();
         device = std::move(null);
     }
     mRender = std::make_unique<RenderSystem>(std::move(device), *mResources);

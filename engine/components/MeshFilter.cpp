@@ -1,6 +1,7 @@
 #include "engine/components/MeshFilter.h"
 
 #include "engine/components/RenderSystem.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/scene/World.h"
 
 namespace engine {
@@ -40,6 +41,12 @@ Aabb MeshFilter::Bounds() const {
     Bind();
     if (mSystem == nullptr) return {};
     return mSystem->Device().GetMeshBounds(mMesh).value_or(Aabb{});
+}
+
+std::optional<Aabb> MeshFilter::Bounds(const RenderDevice& device) const {
+    const MeshData* data = device.GetMesh(mMesh);
+    if (data == nullptr) return std::nullopt;
+    return mBounds ? *mBounds : data->Bounds;
 }
 
 bool MeshFilter::SetBounds(const Aabb& bounds) {

@@ -11,6 +11,7 @@
 
 namespace engine {
 
+class RenderDevice;
 class RenderSystem;
 
 // Which mesh an object shows: a shared mesh by path ("Primitive/Box", or a mesh asset), or a mesh
@@ -33,6 +34,8 @@ public:
     // Set bounds belong to this filter alone: a shared mesh stays shared (and instanced), and new
     // mesh data drops them. Both work on a filter that has never been active.
     Aabb Bounds() const;
+    // The same, or nothing when the device does not know the mesh (one table look-up, for the draw list).
+    std::optional<Aabb> Bounds(const RenderDevice& device) const;
     bool SetBounds(const Aabb& bounds);
 
 private:

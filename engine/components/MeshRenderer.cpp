@@ -33,15 +33,22 @@ bool MeshRenderer::Fill(DrawItem& out) {
         mFilter.Reset(filter);
     }
     if (filter == nullptr || !filter->Mesh().IsValid()) return false;
-    if (!mSystem->Device().GetMeshBounds(filter->Mesh())) return false;
-    const Aabb bounds = filter->Bounds();
+    const std::optional<Aabb> bounds = filter->Bounds(mSystem->Device());
+    if (!bounds) return false;
+    const Transform& transform = GetTransform();
     out.Mesh = filter->Mesh();
     out.Material = mMaterial;
-    out.World = GetTransform().LocalToWorldMatrix();
+    out.World = transform.LocalToWorldMatrix();
     out.HasColorOverride = color.has_value();
     if (color) out.ColorOverride = {color->r, color->g, color->b, color->a};
     out.Layer = static_cast<uint32_t>(GetGameObject().Layer());
-    out.WorldBounds = bounds.Transformed(out.World);
+    const uint32_t version = transform.WorldVersion();
+    if (version != mCachedWorldVersion || bounds->Min != mCachedLocalBounds.Min || bounds->Max != mCachedLocalBounds.Max) {
+        mCachedWorldVersion = version;
+        mCachedLocalBounds = *bounds;
+        mCachedWorldBounds = bounds->Transformed(out.World);
+    }
+    out.WorldBounds = mCachedWorldBounds;
     return true;
 }
 

@@ -2,10 +2,12 @@
 
 #include "engine/assets/Color.h"
 #include "engine/assets/FieldSet.h"
+#include "engine/render/Aabb.h"
 #include "engine/render/RenderIds.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -45,6 +47,11 @@ private:
     RenderSystem* mSystem = nullptr;
     MaterialId mMaterial;
     Ref<MeshFilter> mFilter;
+    // Most street geometry never moves: its world box is kept until the transform or the mesh
+    // bounds change (version 0 = nothing cached).
+    uint32_t mCachedWorldVersion = 0;
+    Aabb mCachedLocalBounds;
+    Aabb mCachedWorldBounds;
 };
 
 } // namespace engine

@@ -110,25 +110,23 @@ Camera* RenderSystem::MainCamera() const {
     return best;
 }
 
+const std::vector<DrawItem>& RenderSystem::LastDrawItems() {
+    RequestDrawLists();
+    if (!mItemsBuilt) FillItems();
+    return mItems;
+}
+
+void RenderSystem::RequestDrawLists() { mDevice->RequestDrawLists(); }
+
 void RenderSystem::Render() {
     mFrameCameras.clear();
     for (Camera* camera : mCameras) camera->Fill(mFrameCameras.emplace_back());
 
-    mItems.clear();
-    for (MeshRenderer* renderer : mRenderers) {
-        DrawItem item;
-        if (renderer->Fill(item)) mItems.push_back(item);
-    }
-    if (!mParticles.empty() && !mFrameCameras.empty()) {
-        // Billboards face the main camera (or the first one); other cameras see them at an angle.
-        Camera* main = MainCamera();
-        const glm::quat facing = main ? main->GetTransform().Rotation() : mFrameCameras.front().Rotation;
-        for (ParticleSystem* system : mParticles) {
-            if (const ParticleSystemState* state = system->State(); state != nullptr && state->IsAlive()) {
-                AppendParticleBillboards(*state, facing, mQuad, mParticleMaterial,
-                                         static_cast<uint32_t>(system->GetGameObject().Layer()), mItems);
-            }
-        }
+    if (mDevice->WantsDrawLists()) {
+        FillItems();
+    } else {
+        mItems.clear();
+        mItemsBuilt = false;
     }
 
     LightSettings light;
@@ -144,6 +142,26 @@ void RenderSystem::Render() {
     for (RenderCamera& camera : mFrameCameras) {
         camera.OnPreRender = nullptr;
         camera.OnPostRender = nullptr;
+    }
+}
+
+void RenderSystem::FillItems() {
+    mItemsBuilt = true;
+    mItems.clear();
+    for (MeshRenderer* renderer : mRenderers) {
+        DrawItem item;
+        if (renderer->Fill(item)) mItems.push_back(item);
+    }
+    if (!mParticles.empty() && !mFrameCameras.empty()) {
+        // Billboards face the main camera (or the first one); other cameras see them at an angle.
+        Camera* main = MainCamera();
+        const glm::quat facing = main ? main->GetTransform().Rotation() : mFrameCameras.front().Rotation;
+        for (ParticleSystem* system : mParticles) {
+            if (const ParticleSystemState* state = system->State(); state != nullptr && state->IsAlive()) {
+                AppendParticleBillboards(*state, facing, mQuad, mParticleMaterial,
+                                         static_cast<uint32_t>(system->GetGameObject().Layer()), mItems);
+            }
+        }
     }
 }
 

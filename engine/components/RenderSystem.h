@@ -60,9 +60,14 @@ public:
     Camera* MainCamera() const;
     const std::vector<Camera*>& Cameras() const { return mCameras; }
 
-    // Builds and draws the frame.
+    // Builds and draws the frame. On a headless device with draw lists on demand, only the cameras
+    // and their hooks run until something asks for draw lists.
     void Render();
-    const std::vector<DrawItem>& LastDrawItems() const { return mItems; }
+    // This frame's draw list; asking for it builds it now if the frame skipped it, and turns draw
+    // lists on for the frames after.
+    const std::vector<DrawItem>& LastDrawItems();
+    // Turns draw lists (culling, batching, statistics) on from the next frame, whatever the device.
+    void RequestDrawLists();
 
 private:
     template <class T> static void Remove(std::vector<T*>& list, T* item);
@@ -81,6 +86,9 @@ private:
     std::vector<Light*> mLights;
     std::vector<RenderCamera> mFrameCameras;
     std::vector<DrawItem> mItems;
+    bool mItemsBuilt = false;
+
+    void FillItems();
 };
 
 } // namespace engine

@@ -21,12 +21,26 @@ uint64_t TransparentKey(float depth) {
 
 void DrawBatcher::Reserve(size_t items) {
     mVisible.reserve(items);
+    mLastGathered.reserve(items);
+    mLastSorted.reserve(items);
     mBatches.reserve(items);
     mInstances.reserve(items);
 }
 
 void DrawBatcher::Build(const RenderCamera& camera, float aspect, const WorldBend& bend, std::span<const DrawItem> items,
                         const MaterialLookup& materials) {
+    BuildWith(camera, aspect, bend, items,
+              [&materials](MaterialId id) -> const Material* { return materials ? materials(id) : nullptr; });
+}
+
+void DrawBatcher::Build(const RenderCamera& camera, float aspect, const WorldBend& bend, std::span<const DrawItem> items,
+                        const ResourcePool<Material>& materials) {
+    BuildWith(camera, aspect, bend, items, [&materials](MaterialId id) { return materials.Get(id.Value); });
+}
+
+template <class Lookup>
+void DrawBatcher::BuildWith(const RenderCamera& camera, float aspect, const WorldBend& bend,
+                            std::span<const DrawItem> items, Lookup&& materials) {
     mVisible.clear();
     mBatches.clear();
     mInstances.clear();
@@ -38,7 +52,7 @@ void DrawBatcher::Build(const RenderCamera& camera, float aspect, const WorldBen
     const glm::vec3 forward = CameraForward(camera);
     for (uint32_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
-        const Material* material = materials ? materials(item.Material) : nullptr;
+        const Material* material = materials(item.Material);
         if (material == nullptr || !item.Mesh.IsValid() || item.Layer > 31 ||
             (camera.CullingMask & (1u << item.Layer)) == 0) {
             ++mStats.Culled;
@@ -62,9 +76,20 @@ void DrawBatcher::Build(const RenderCamera& camera, float aspect, const WorldBen
 
     // The item index breaks ties, so the order is total and reproducible; std::sort works in place
     // where std::stable_sort would allocate a buffer each frame.
-    std::sort(mVisible.begin(), mVisible.end(), [](const Visible& a, const Visible& b) {
-        return a.Key != b.Key ? a.Key < b.Key : a.Item < b.Item;
-    });
+    const bool unchanged = mVisible.size() == mLastGathered.size() &&
+                           std::equal(mVisible.begin(), mVisible.end(), mLastGathered.begin(),
+                                      [](const Visible& a, const Visible& b) {
+                                          return a.Key == b.Key && a.Item == b.Item && a.Mat == b.Mat;
+                                      });
+    if (unchanged) {
+        mVisible.assign(mLastSorted.begin(), mLastSorted.end());
+    } else {
+        mLastGathered.assign(mVisible.begin(), mVisible.end());
+        std::sort(mVisible.begin(), mVisible.end(), [](const Visible& a, const Visible& b) {
+            return a.Key != b.Key ? a.Key < b.Key : a.Item < b.Item;
+        });
+        mLastSorted.assign(mVisible.begin(), mVisible.end());
+    }
 
     for (const Visible& v : mVisible) {
         const DrawItem& item = items[v.Item];

@@ -11,6 +11,7 @@
 #include "engine/render/DrawItem.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderIds.h"
+#include "engine/render/ResourcePool.h"
 #include "engine/render/WorldBend.h"
 
 namespace engine {
@@ -51,6 +52,9 @@ public:
     void Reserve(size_t items);
     void Build(const RenderCamera& camera, float aspect, const WorldBend& bend, std::span<const DrawItem> items,
                const MaterialLookup& materials);
+    // The same, looking materials up in the device's table directly (no call through a function object).
+    void Build(const RenderCamera& camera, float aspect, const WorldBend& bend, std::span<const DrawItem> items,
+               const ResourcePool<Material>& materials);
 
     std::span<const DrawBatch> Batches() const { return mBatches; }
     std::span<const DrawInstance> Instances() const { return mInstances; }
@@ -63,7 +67,15 @@ private:
         const Material* Mat = nullptr;
     };
 
+    template <class Lookup>
+    void BuildWith(const RenderCamera& camera, float aspect, const WorldBend& bend, std::span<const DrawItem> items,
+                   Lookup&& materials);
+
     std::vector<Visible> mVisible;
+    // Last build's visible list before and after sorting: when the same items come back with the
+    // same keys (nothing moved or changed), the sorted order is reused instead of sorted again.
+    std::vector<Visible> mLastGathered;
+    std::vector<Visible> mLastSorted;
     std::vector<DrawBatch> mBatches;
     std::vector<DrawInstance> mInstances;
     DrawStats mStats;

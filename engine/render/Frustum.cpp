@@ -14,11 +14,13 @@ Frustum::Frustum(const glm::mat4& viewProjection) {
     mPlanes[3] = m[3] - m[1];
     mPlanes[4] = m[3] + m[2];
     mPlanes[5] = m[3] - m[2];
-    for (glm::vec4& plane : mPlanes) {
+    for (size_t i = 0; i < mPlanes.size(); ++i) {
+        glm::vec4& plane = mPlanes[i];
         const float length = glm::length(glm::vec3(plane));
         if (length > 0.0f) {
             plane /= length;
         }
+        mAbsNormals[i] = glm::abs(glm::vec3(plane));
     }
 }
 
@@ -26,10 +28,10 @@ FrustumTest Frustum::Test(const Aabb& box) const {
     const glm::vec3 center = box.Center();
     const glm::vec3 extents = box.Extents();
     FrustumTest result = FrustumTest::Inside;
-    for (const glm::vec4& plane : mPlanes) {
-        const glm::vec3 n(plane);
-        const float distance = glm::dot(n, center) + plane.w;
-        const float radius = glm::dot(glm::abs(n), extents);
+    for (size_t i = 0; i < mPlanes.size(); ++i) {
+        const glm::vec4& plane = mPlanes[i];
+        const float distance = plane.x * center.x + plane.y * center.y + plane.z * center.z + plane.w;
+        const float radius = glm::dot(mAbsNormals[i], extents);
         if (distance < -radius) {
             return FrustumTest::Outside;
         }

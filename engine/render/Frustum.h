@@ -3,6 +3,7 @@
 #include <array>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "engine/render/Aabb.h"
@@ -23,6 +24,8 @@ public:
 private:
     // Normalised (n, d) with n . p + d >= 0 inside.
     std::array<glm::vec4, 6> mPlanes{};
+    // |n| of each plane, kept so a box test is two dot products a plane.
+    std::array<glm::vec3, 6> mAbsNormals{};
 };
 
 } // namespace engine

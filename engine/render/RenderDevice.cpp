@@ -33,8 +33,7 @@ RenderDevice::RenderDevice() {
     mGlobals.SetFloat(kCurveStrengthXName, 0.0f);
     mGlobals.SetFloat(kCurveStrengthYName, 0.0f);
     mGlobals.SetFloat(kCurveScaleName, kDefaultCurveScale);
-    mMaterialLookup = [this](MaterialId id) { return mMaterials.Get(id.Value); };
-    mBatcher.Reserve(4096);
+    mBatchers.reserve(16);
     mCameraOrder.reserve(16);
 }
 
@@ -211,9 +210,12 @@ void RenderDevice::RenderFrame(std::span<const RenderCamera> cameras, std::span<
     FogSettings frameFog = fog;
     LightSettings frameLight = light;
     const WorldBend bend = CurrentBend();
+    const bool drawLists = WantsDrawLists();
+    while (mBatchers.size() < mCameraOrder.size()) mBatchers.emplace_back().Reserve(4096);
     BeginFrame();
-    for (uint32_t index : mCameraOrder) {
-        const RenderCamera& camera = cameras[index];
+    for (size_t slot = 0; slot < mCameraOrder.size(); ++slot) {
+        const RenderCamera& camera = cameras[mCameraOrder[slot]];
+        DrawBatcher& batcher = mBatchers[slot];
         glm::ivec2 targetSize = ScreenSize();
         if (camera.Target.IsValid()) {
             const RenderTargetInfo* target = mTargets.Get(camera.Target.Value);
@@ -231,7 +233,11 @@ void RenderDevice::RenderFrame(std::span<const RenderCamera> cameras, std::span<
                                    std::max(1, static_cast<int>(std::lround(camera.Viewport.Width * size.x))),
                                    std::max(1, static_cast<int>(std::lround(camera.Viewport.Height * size.y))));
         const float aspect = static_cast<float>(data.Viewport.z) / static_cast<float>(data.Viewport.w);
-        mBatcher.Build(camera, aspect, bend, items, mMaterialLookup);
+        if (drawLists) {
+            batcher.Build(camera, aspect, bend, items, mMaterials);
+        } else {
+            batcher.Build(camera, aspect, bend, {}, mMaterials);
+        }
         data.View = CameraView(camera);
         data.Projection = CameraProjection(camera, aspect);
         data.TargetSize = targetSize;
@@ -239,11 +245,11 @@ void RenderDevice::RenderFrame(std::span<const RenderCamera> cameras, std::span<
         data.Fog.IsEnabled = frameFog.IsEnabled && camera.IsFogEnabled;
         data.Light = frameLight;
         data.Bend = bend;
-        data.Batches = mBatcher.Batches();
-        data.Instances = mBatcher.Instances();
+        data.Batches = batcher.Batches();
+        data.Instances = batcher.Instances();
         DrawCamera(camera, data);
 
-        const DrawStats& stats = mBatcher.Stats();
+        const DrawStats& stats = batcher.Stats();
         ++mStats.Cameras;
         mStats.Draws.Submitted += stats.Submitted;
         mStats.Draws.Visible += stats.Visible;
@@ -255,6 +261,7 @@ void RenderDevice::RenderFrame(std::span<const RenderCamera> cameras, std::span<
 }
 
 bool RenderDevice::ReadPixels(RenderTargetId target, std::vector<uint8_t>& rgba, int& width, int& height) {
+    mDrawListsAsked = true;
     glm::ivec2 size = ScreenSize();
     if (target.IsValid()) {
         const RenderTargetInfo* info = mTargets.Get(target.Value);

@@ -111,7 +111,18 @@ public:
     // Hooks may change the fog and light the following cameras get; items and cameras are read only.
     void RenderFrame(std::span<const RenderCamera> cameras, std::span<const DrawItem> items, const LightSettings& light,
                      const FogSettings& fog);
-    const FrameStats& LastFrameStats() const { return mStats; }
+    // Asking for the statistics turns draw lists on for the frames after (see SetDrawListsOnDemand).
+    const FrameStats& LastFrameStats() const {
+        mDrawListsAsked = true;
+        return mStats;
+    }
+
+    // A headless device may skip culling and batching, which nobody sees, until something asks
+    // for the result: statistics, a pixel read-back or RequestDrawLists. Hooks and camera order
+    // run as always. Ignored by a device that draws.
+    void SetDrawListsOnDemand(bool onDemand) { mDrawListsOnDemand = onDemand; }
+    void RequestDrawLists() { mDrawListsAsked = true; }
+    bool WantsDrawLists() const { return !IsHeadless() || !mDrawListsOnDemand || mDrawListsAsked; }
 
     // RGBA8, rows from the top, resized to width * height * 4 (capacity is reused). No target: the
     // screen as the last frame left it, grading included (a screenshot). False when the target is
@@ -146,10 +157,12 @@ private:
     GlobalShaderValues mGlobals;
     ColorGradingLut mLut = ColorGradingLut::Identity(16);
     ColorGradingSettings mGrading;
-    DrawBatcher mBatcher;
-    DrawBatcher::MaterialLookup mMaterialLookup;
+    // One per camera slot of the frame (in depth order), so each keeps its own last sort.
+    std::vector<DrawBatcher> mBatchers;
     std::vector<uint32_t> mCameraOrder;
     FrameStats mStats;
+    bool mDrawListsOnDemand = false;
+    mutable bool mDrawListsAsked = false;
 };
 
 } // namespace engine

@@ -49,6 +49,7 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& rotation) {
 void Transform::MarkDirty() {
     if (mWorldDirty) return;
     mWorldDirty = true;
+    ++mWorldVersion;
     for (Transform* child : mChildren) child->MarkDirty();
 }
 

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -61,6 +62,9 @@ public:
     void LookAt(const glm::vec3& target, const glm::vec3& worldUp = glm::vec3(0, 1, 0));
 
     const glm::mat4& LocalToWorldMatrix() const;
+    // Moves on whenever the world pose may have changed (this transform or a parent), so caches of
+    // world-space data know when to refresh.
+    uint32_t WorldVersion() const { return mWorldVersion; }
     glm::mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
 
     Transform* Parent() const { return mParent; }
@@ -99,6 +103,7 @@ private:
     mutable glm::mat4 mWorldMatrix{1.0f};
     mutable glm::quat mWorldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool mWorldDirty = true;
+    uint32_t mWorldVersion = 1;
 };
 
 } // namespace engine
