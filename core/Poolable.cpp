@@ -5,9 +5,12 @@
 void Poolable::DoDestroy() {
     GetGameObject().SetActive(false);
     if (OnReleased) {
-        // A copy, so a handler that re-registers the object cannot pull the callable from under us.
-        const ObjectReleased handler = OnReleased;
+        // Taken out while it runs, so a handler that re-registers the object cannot pull the callable
+        // from under us; put back unless it did. Swapping moves the callable without copying it.
+        ObjectReleased handler;
+        handler.swap(OnReleased);
         handler(*this);
+        if (!OnReleased) OnReleased.swap(handler);
     }
 }
 

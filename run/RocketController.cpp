@@ -103,6 +103,9 @@ void RocketController::DeclareMethods(engine::MethodSet<RocketController>& metho
 void RocketController::Start() {
     if (mCreated) return;
     mCreated = true;
+    mSlam.Hits.reserve(kSlamScratch);
+    mSlam.Rivals.reserve(kSlamScratch);
+    mSlam.Lifted.reserve(kSlamScratch);
     if (TouchHandler::instance != nullptr) TouchHandler::instance->touchEnabled = false;
 
     const float level = IStreetSpeed::current != nullptr ? IStreetSpeed::current->GetSpeedLevelFactor()
@@ -459,8 +462,23 @@ engine::Routine RocketController::JumpDownRoutine() {
         co_return;
     }
     // Rivals go one per frame; the list outlives frames, so it holds weak handles only.
-    std::vector<engine::RaycastHit> hits;
-    std::vector<engine::Ref<engine::GameObject>> rivals;
+    SlamScratch own;
+    SlamScratch& scratch = mSlam.InUse ? own : mSlam;
+    scratch.InUse = true;
+    // Handed back however the routine ends (it is destroyed with its component or when stopped).
+    struct Lease {
+        SlamScratch& Held;
+        ~Lease() {
+            Held.InUse = false;
+            Held.Hits.clear();
+            Held.Rivals.clear();
+            Held.Lifted.clear();
+        }
+    } lease{scratch};
+    std::vector<engine::RaycastHit>& hits = scratch.Hits;
+    std::vector<engine::Ref<engine::GameObject>>& rivals = scratch.Rivals;
+    hits.clear();
+    rivals.clear();
     const glm::vec3 forward = GetTransform().Forward();
     physics->SphereCastAll(GetTransform().Position(), kSlamSweepSmall, forward, hits, kSlamSweepSmall,
                            JumpDownLayerMask, engine::QueryTriggers::Ignore);
@@ -481,7 +499,8 @@ engine::Routine RocketController::JumpDownRoutine() {
                                kSlamSweepLarge, JumpDownLayerMask2, engine::QueryTriggers::Ignore);
     }
     // Each body once, however many of its colliders the sphere touched.
-    std::vector<engine::Rigidbody*> lifted;
+    std::vector<engine::Rigidbody*>& lifted = scratch.Lifted;
+    lifted.clear();
     for (const engine::RaycastHit& hit : hits) {
         engine::Rigidbody* other = hit.Body;
         if (other == nullptr || other->IsKinematic()) continue;

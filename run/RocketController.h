@@ -3,6 +3,7 @@
 #include "core/GameEngine.h"
 #include "core/Singleton.h"
 #include "engine/assets/FieldSet.h"
+#include "engine/components/Physics.h"
 #include "engine/scene/Ref.h"
 #include "run/IHoleReceiver.h"
 #include "run/InterfaceRef.h"
@@ -191,4 +192,14 @@ private:
     engine::Ref<GameEngine> mGameEngine;
     bool mCreated = false;
     bool mSlideFx = false;
+    // The slam's sweep results, kept between slams so a slam allocates nothing; a slam that starts
+    // while another still holds them (never in play) uses its own.
+    static constexpr size_t kSlamScratch = 64;
+    struct SlamScratch {
+        std::vector<engine::RaycastHit> Hits;
+        std::vector<engine::Ref<engine::GameObject>> Rivals;
+        std::vector<engine::Rigidbody*> Lifted;
+        bool InUse = false;
+    };
+    SlamScratch mSlam;
 };

@@ -3,7 +3,7 @@
 #include "engine/components/MeshFilter.h"
 #include "engine/scene/GameObject.h"
 
-#include <vector>
+#include <algorithm>
 
 void ExtendMeshBounds::DeclareFields(engine::FieldSet<ExtendMeshBounds>& fields) {
     fields.Add("multiplier", &ExtendMeshBounds::multiplier);
@@ -17,19 +17,24 @@ engine::Aabb ExtendMeshBounds::Expanded(const engine::Aabb& box, float amount) {
 }
 
 void ExtendMeshBounds::UpdateBounds() {
-    std::vector<engine::MeshFilter*> filters;
-    GetGameObject().GetComponentsInChildren<engine::MeshFilter>(filters, true);
+    const auto recorded = [this](uint32_t mesh) {
+        return std::find_if(bounds.begin(), bounds.end(), [mesh](const auto& entry) { return entry.first == mesh; });
+    };
     // Bounds are read before any is changed, so a mesh shared by two filters is recorded as it was.
-    for (const engine::MeshFilter* filter : filters) {
-        if (!filter->Mesh().IsValid()) {
-            (void)filter->Bounds(); // binds a filter that has never been active
-        }
-        if (!filter->Mesh().IsValid()) continue;
-        bounds.try_emplace(filter->Mesh().Value, filter->Bounds());
-    }
-    for (engine::MeshFilter* filter : filters) {
-        const auto it = bounds.find(filter->Mesh().Value);
-        if (it == bounds.end()) continue;
-        (void)filter->SetBounds(enableBoundsExtend ? Expanded(it->second, multiplier) : it->second);
-    }
+    GetGameObject().ForEachComponentInChildren<engine::MeshFilter>(
+        [&](const engine::MeshFilter& filter) {
+            if (!filter.Mesh().IsValid()) {
+                (void)filter.Bounds(); // binds a filter that has never been active
+            }
+            if (!filter.Mesh().IsValid()) return;
+            if (recorded(filter.Mesh().Value) == bounds.end()) bounds.emplace_back(filter.Mesh().Value, filter.Bounds());
+        },
+        true);
+    GetGameObject().ForEachComponentInChildren<engine::MeshFilter>(
+        [&](engine::MeshFilter& filter) {
+            const auto it = recorded(filter.Mesh().Value);
+            if (it == bounds.end()) return;
+            (void)filter.SetBounds(enableBoundsExtend ? Expanded(it->second, multiplier) : it->second);
+        },
+        true);
 }

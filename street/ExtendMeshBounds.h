@@ -6,7 +6,8 @@
 #include "engine/scene/Component.h"
 
 #include <cstdint>
-#include <map>
+#include <utility>
+#include <vector>
 
 // Enlarges the culling bounds of every mesh under its object, so geometry that the world bend moves
 // sideways or down is not culled while still on screen. Room objects add it with multiplier 1.1,
@@ -18,12 +19,19 @@ public:
     // Never raised.
     static inline engine::Event<> OnBoundsModified;
 
+    static constexpr size_t kReservedMeshes = 16;
+
     // Metres added to the bounds' size along each axis.
     float multiplier = 1.15f;
-    // The bounds of each distinct mesh (by mesh id) when first seen.
-    std::map<uint32_t, engine::Aabb> bounds;
+    // The bounds of each distinct mesh (by mesh id) when first seen. A few entries, found by a linear
+    // look-up; room start-up (a warm frame) must not allocate.
+    std::vector<std::pair<uint32_t, engine::Aabb>> bounds;
 
     static void DeclareFields(engine::FieldSet<ExtendMeshBounds>& fields);
+
+    // Pooled models wake on their first activation, while a run is warm: the capacity is taken when
+    // the component is made instead.
+    ExtendMeshBounds() { bounds.reserve(kReservedMeshes); }
 
     void Start() override;
 

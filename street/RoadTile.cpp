@@ -40,6 +40,20 @@ float RoadTile::farEndZ() const { return GetTransform().Position().z - length * 
 void RoadTile::Init(ModelPool* buildingsPool, ModelPool* propsPool, int dayIndex) {
     buildings = buildingsPool;
     props = propsPool;
+    // Props go onto the placements and buildings beside the markers while the street scrolls.
+    for (const auto* list : {&propsPlacementsLeft, &propsPlacementsRight}) {
+        for (const engine::Ref<engine::GameObject>& ref : *list) {
+            if (engine::GameObject* placement = ref.Get()) {
+                placement->GetTransform().ReserveChildren(placement->GetTransform().ChildCount() + kReservedChildren);
+            }
+        }
+    }
+    for (const engine::Ref<engine::GameObject>* ref : {&buildingLeft, &buildingRight}) {
+        if (engine::GameObject* marker = ref->Get(); marker != nullptr && marker->GetTransform().Parent() != nullptr) {
+            engine::Transform& parent = *marker->GetTransform().Parent();
+            parent.ReserveChildren(parent.ChildCount() + kReservedChildren);
+        }
+    }
     if (engine::GameObject* marker = buildingLeft.Get()) marker->SetActive(false);
     if (engine::GameObject* marker = buildingRight.Get()) marker->SetActive(false);
     ApplyRoadMaterial(dayIndex);

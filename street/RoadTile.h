@@ -31,6 +31,9 @@ public:
     float length = 20.0f;
     // The template this tile is an instance of; the scroller's extra tiles are made from it.
     std::string templatePath;
+    // Spare child slots kept on each placement and beside each building marker.
+    static constexpr int kReservedChildren = 4;
+
     std::vector<engine::Ref<engine::GameObject>> propsPlacementsLeft;
     std::vector<engine::Ref<engine::GameObject>> propsPlacementsRight;
     engine::Ref<engine::GameObject> currentPropLeft;

@@ -41,16 +41,14 @@ void Room::DeclareFields(engine::FieldSet<Room>& fields) {
 void Room::Start() { CollectSpawnPoints(); }
 
 void Room::CollectSpawnPoints() {
-    std::vector<SpawnPoint*> points;
-    GetGameObject().GetComponentsInChildren<SpawnPoint>(points, false);
-    for (SpawnPoint* point : points) {
-        if (!point->Enabled()) continue;
-        if (point->type == SpawnPoint::SpawnType::Runner) {
-            spawnPointsRunner.emplace_back(point);
-        } else if (point->type == SpawnPoint::SpawnType::Chompa) {
-            spawnPointsChompa.emplace_back(point);
+    GetGameObject().ForEachComponentInChildren<SpawnPoint>([this](SpawnPoint& point) {
+        if (!point.Enabled()) return;
+        if (point.type == SpawnPoint::SpawnType::Runner) {
+            spawnPointsRunner.emplace_back(&point);
+        } else if (point.type == SpawnPoint::SpawnType::Chompa) {
+            spawnPointsChompa.emplace_back(&point);
         }
-    }
+    });
 }
 
 engine::BoxCollider* Room::floor() const { return GetComponent<engine::BoxCollider>(); }

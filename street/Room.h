@@ -57,6 +57,8 @@ public:
     bool excludeFromChallenge = false;
     // Sequence distance at which the room begins.
     float distanceStart = 0.0f;
+    // Capacity taken when made: a room first wakes and starts while a run is warm, which must not allocate.
+    static constexpr size_t kReservedSpawnPoints = 16;
     std::vector<engine::Ref<SpawnPoint>> spawnPointsRunner;
     std::vector<engine::Ref<SpawnPoint>> spawnPointsChompa;
 
@@ -66,6 +68,11 @@ public:
         coinTrailCreator;
 
     static void DeclareFields(engine::FieldSet<Room>& fields);
+
+    Room() {
+        spawnPointsRunner.reserve(kReservedSpawnPoints);
+        spawnPointsChompa.reserve(kReservedSpawnPoints);
+    }
 
     void Start() override;
     // A laid room keeps what it had: the pool hands out fresh copies.

@@ -344,7 +344,7 @@ void RoomGenerator::UpdateRooms() {
         }
         if (roomSequenceIterator < roomSequence.count()) {
             const RoomTemplate& room = roomSequence.At(roomSequenceIterator);
-            engine::LogInfo(fmt::format("Add room {} {} {}", farhtestRoomEndZ, room.difficulty, room.name));
+            engine::LogInfoF("Add room {} {} {}", farhtestRoomEndZ, room.difficulty, room.name);
             StartRoutine(AddRoom(roomSequenceIterator));
             ++roomSequenceIterator;
         }
@@ -385,7 +385,8 @@ void RoomGenerator::UpdateRooms() {
 }
 
 engine::Routine RoomGenerator::AddRoom(int sequenceIndex) {
-    const std::string path = roomSequence.At(sequenceIndex).path;
+    // Read before the first wait, while the sequence cannot change; no copy of the path.
+    const std::string& path = roomSequence.At(sequenceIndex).path;
     engine::GameObject* copy = pool->InstantiateObject(path);
     Room* placed = copy != nullptr ? copy->GetComponent<Room>() : nullptr;
     if (placed == nullptr) {

@@ -16,6 +16,7 @@ std::string CommandLine::Usage() {
            "  --utc-offset H        the device's offset from universal time, in hours\n"
            "  --input FILE          scripted events keyed by frame number\n"
            "  --screenshot FILE     write a PNG of the last frame\n"
+           "  --frame-stats FILE    write each frame's work and interval in milliseconds (CSV)\n"
            "  --scene NAME          open this scene instead of the game's first one\n"
            "  --dpi N               the screen's dots per inch (headless default 326; 0 = unknown)\n"
            "  --window WxH          window size in pixels (default 540x960)\n"
@@ -88,6 +89,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         } else if (arg == "--screenshot") {
             if (!value(v)) return std::nullopt;
             options.Screenshot = std::filesystem::path(v);
+        } else if (arg == "--frame-stats") {
+            if (!value(v)) return std::nullopt;
+            options.FrameStats = std::filesystem::path(v);
         } else if (arg == "--scene") {
             if (!value(v)) return std::nullopt;
             options.Scene = std::string(v);

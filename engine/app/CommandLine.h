@@ -19,6 +19,7 @@ struct CommandLine {
     std::optional<double> UtcOffsetHours;
     std::optional<std::filesystem::path> InputScript;
     std::optional<std::filesystem::path> Screenshot;
+    std::optional<std::filesystem::path> FrameStats; // CSV of each frame's work and interval
     std::optional<std::string> Scene;
     std::optional<float> Dpi; // the screen's dots per inch; 0 = unknown
     int WindowWidth = 540;

@@ -1,5 +1,6 @@
 #include "engine/app/Engine.h"
 
+#include "engine/app/FrameStatsWriter.h"
 #include "engine/app/WindowFrontend.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioDevice.h"
@@ -25,6 +26,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace engine {
 
@@ -229,15 +231,27 @@ void Engine::Step() {
 
 int Engine::Run() {
     const bool paced = mFrontend && !mFrontend->IsHeadless();
+    FrameStatsWriter stats;
+    if (mOptions.FrameStats) (void)stats.Open(*mOptions.FrameStats);
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const auto seconds = [frequency](uint64_t ticks) { return static_cast<double>(ticks) / frequency; };
+    uint64_t previousStart = 0;
+    uint64_t deadline = 0;
     while (!mQuit && (mOptions.Frames < 0 || mFramesRun < mOptions.Frames)) {
-        const uint64_t start = paced ? SDL_GetPerformanceCounter() : 0;
+        const uint64_t start = SDL_GetPerformanceCounter();
+        const int64_t frame = mFramesRun;
         Step();
+        const uint64_t end = SDL_GetPerformanceCounter();
+        if (stats.IsOpen()) stats.Write(frame, seconds(end - start), previousStart != 0 ? seconds(start - previousStart) : 0.0);
+        previousStart = start;
         if (paced && mPlatform.TargetFrameRate > 0) {
-            // Pace the window to the target frame rate; the headless game runs flat out.
-            const double budget = 1.0 / mPlatform.TargetFrameRate;
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - start) /
-                                 static_cast<double>(SDL_GetPerformanceFrequency());
-            if (spent < budget) SDL_Delay(static_cast<uint32_t>((budget - spent) * 1000.0));
+            // Frames are paced to absolute deadlines one budget apart, so a late wake-up is made up by
+            // the next frame instead of adding up. The headless game runs flat out.
+            const auto budget = static_cast<uint64_t>(frequency / mPlatform.TargetFrameRate);
+            deadline = deadline == 0 ? start + budget : deadline + budget;
+            // Behind by more than a frame (a load, a stall): start counting again from now.
+            if (end > deadline + budget) deadline = end;
+            WaitUntil(deadline);
         }
     }
     if (mOptions.Screenshot) {
@@ -248,6 +262,23 @@ int Engine::Run() {
     if (mPrefs.IsOpen()) (void)mPrefs.Flush();
     LogInfo("Frames run: " + std::to_string(mFramesRun));
     return 0;
+}
+
+void Engine::WaitUntil(uint64_t deadline) {
+    // The system sleep wakes a millisecond or two late: sleep while the deadline is well ahead, then
+    // yield the last stretch.
+    constexpr double kSpinSeconds = 0.002;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (;;) {
+        const uint64_t now = SDL_GetPerformanceCounter();
+        if (now >= deadline) return;
+        const double left = static_cast<double>(deadline - now) / frequency;
+        if (left > kSpinSeconds) {
+            SDL_Delay(static_cast<uint32_t>((left - kSpinSeconds) * 1000.0));
+        } else {
+            std::this_thread::yield();
+        }
+    }
 }
 
 } // namespace engine

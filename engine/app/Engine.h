@@ -84,6 +84,8 @@ public:
 
 private:
     void ApplyScriptEvents();
+    // Sleeps, then yields, until the performance counter reaches deadline.
+    static void WaitUntil(uint64_t deadline);
     void RegisterServices();
 
     CommandLine mOptions;

@@ -18,6 +18,7 @@ Physics::Physics(World& world)
     : mWorld(world), mBackend(std::make_unique<PhysicsWorld>()), mScene(std::make_unique<PhysicsScene>(world, *mBackend)) {
     mCastScratch.reserve(64);
     mOverlapScratch.reserve(64);
+    mBackend->ReserveColliders(kReservedColliders);
     world.SetService<Physics>(this);
     world.AddPhaseHook(FramePhase::PhysicsStep, [this] { Step(mWorld.GetTime().fixedDeltaTime()); });
 }
@@ -46,6 +47,7 @@ int Physics::ToHits(const std::vector<CastHit>& found, std::vector<RaycastHit>& 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                       uint32_t layerMask, QueryTriggers triggers) const {
     thread_local std::vector<RaycastHit> hits;
+    if (hits.capacity() == 0) hits.reserve(kReservedHits);
     if (RaycastAll(origin, direction, hits, maxDistance, layerMask, triggers) == 0) return false;
     hit = hits.front();
     return true;
@@ -60,6 +62,7 @@ int Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std
 bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
                          float maxDistance, uint32_t layerMask, QueryTriggers triggers) const {
     thread_local std::vector<RaycastHit> hits;
+    if (hits.capacity() == 0) hits.reserve(kReservedHits);
     if (SphereCastAll(origin, radius, direction, hits, maxDistance, layerMask, triggers) == 0) return false;
     hit = hits.front();
     return true;

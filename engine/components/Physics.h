@@ -40,6 +40,10 @@ struct RaycastHit {
 // reported unless told otherwise.
 class Physics {
 public:
+    // Collider records made with the world: the game's rooms and street need about this many, so
+    // their first activation while a run is warm finds records ready.
+    static constexpr int kReservedColliders = 4096;
+    static constexpr size_t kReservedHits = 64;
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 

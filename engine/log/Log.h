@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -43,18 +44,26 @@ inline void LogInfo(std::string_view text) { Log::Write(LogLevel::Info, text); }
 inline void LogWarning(std::string_view text) { Log::Write(LogLevel::Warning, text); }
 inline void LogError(std::string_view text) { Log::Write(LogLevel::Error, text); }
 
-// Composite texts use fmt's syntax, which reads the game's "{0}" placeholders as they are.
+// Composite texts use fmt's syntax, which reads the game's "{0}" placeholders as they are. The text
+// is built in a buffer on the stack (longer texts only spill to the heap), so a line written every
+// few seconds while the game runs allocates nothing.
+template <typename... Args>
+void LogF(LogLevel level, fmt::format_string<Args...> format, Args&&... args) {
+    fmt::basic_memory_buffer<char, 256> text;
+    fmt::format_to(std::back_inserter(text), format, std::forward<Args>(args)...);
+    Log::Write(level, std::string_view(text.data(), text.size()));
+}
 template <typename... Args>
 void LogInfoF(fmt::format_string<Args...> format, Args&&... args) {
-    LogInfo(fmt::format(format, std::forward<Args>(args)...));
+    LogF(LogLevel::Info, format, std::forward<Args>(args)...);
 }
 template <typename... Args>
 void LogWarningF(fmt::format_string<Args...> format, Args&&... args) {
-    LogWarning(fmt::format(format, std::forward<Args>(args)...));
+    LogF(LogLevel::Warning, format, std::forward<Args>(args)...);
 }
 template <typename... Args>
 void LogErrorF(fmt::format_string<Args...> format, Args&&... args) {
-    LogError(fmt::format(format, std::forward<Args>(args)...));
+    LogF(LogLevel::Error, format, std::forward<Args>(args)...);
 }
 
 }  // namespace engine

@@ -380,6 +380,24 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc) {
     return c.Id;
 }
 
+void PhysicsWorld::ReserveColliders(int count) {
+    PhysicsState& s = *mState;
+    const size_t first = s.Colliders.size();
+    if (count <= 0 || static_cast<size_t>(count) <= first) return;
+    s.Colliders.reserve(static_cast<size_t>(count));
+    // The new slots sit under any freed ones, lowest last: freed slots are still reused first, then
+    // the lowest new one, which is the slot the table would have grown to.
+    std::vector<uint32_t> freed;
+    freed.swap(s.FreeColliders);
+    s.FreeColliders.reserve(static_cast<size_t>(count));
+    for (size_t slot = static_cast<size_t>(count); slot-- > first;) {
+        s.Colliders.push_back(nullptr);
+        s.FreeColliders.push_back(static_cast<uint32_t>(slot));
+    }
+    for (size_t slot = first; slot < static_cast<size_t>(count); ++slot) s.Colliders[slot] = std::make_unique<ColliderRecord>();
+    s.FreeColliders.insert(s.FreeColliders.end(), freed.begin(), freed.end());
+}
+
 void PhysicsWorld::DestroyCollider(ColliderId id) {
     PhysicsState& s = *mState;
     ColliderRecord* c = s.Find(id);

@@ -98,6 +98,9 @@ public:
 
     // ---- colliders
     ColliderId CreateCollider(const ColliderDesc& desc);
+    // Makes collider records ahead of need, so colliders created while the game runs (a pooled room
+    // activated for the first time) find a record ready. Ids come out exactly as without it.
+    void ReserveColliders(int count);
     void DestroyCollider(ColliderId collider);
     bool IsValid(ColliderId collider) const;
     // A disabled collider is out of the simulation and of queries; disabling ends its contacts.

@@ -136,6 +136,14 @@ void ToRaycastHits(std::vector<Found>& found, float distance, const glm::vec3& o
 
 thread_local std::vector<Found> tFound;
 thread_local std::vector<Found> tStart;
+constexpr size_t kFoundReserve = 256;
+
+// Clears a query buffer, giving it its full capacity on first use so queries never grow it later.
+std::vector<Found>& Fresh(std::vector<Found>& found) {
+    if (found.capacity() < kFoundReserve) found.reserve(kFoundReserve);
+    found.clear();
+    return found;
+}
 
 } // namespace
 
@@ -146,7 +154,7 @@ int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction
     float distance = 0.0f;
     if (!Finite(origin) || !Direction(direction, maxDistance, unit, distance) || distance <= 0.0f) return 0;
     const QueryContext context{filter};
-    tFound.clear();
+    Fresh(tFound);
     RayCollector collector(context, tFound);
     mState->World->rayTest(ToBt(origin), ToBt(origin + unit * distance), collector);
     ToRaycastHits(tFound, distance, origin, unit, true, out);
@@ -172,13 +180,13 @@ int PhysicsWorld::SphereCastAll(const glm::vec3& origin, float radius, const glm
     const QueryContext context{filter};
     btSphereShape sphere(radius);
     // What the sphere already overlaps where it starts: a convex sweep cannot see it.
-    tStart.clear();
+    Fresh(tStart);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(origin)));
     OverlapCollector overlap(context, probe, tStart);
     mState->World->contactTest(&probe, overlap);
-    tFound.clear();
+    Fresh(tFound);
     if (distance > 0.0f) {
         SweepCollector sweep(context, tFound);
         const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
@@ -210,7 +218,7 @@ void Overlaps(const PhysicsState& s, btCollisionShape& shape, const glm::vec3& c
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(btTransform(ToBt(rotation), ToBt(centre)));
-    tFound.clear();
+    Fresh(tFound);
     OverlapCollector collector(context, probe, tFound);
     s.World->contactTest(&probe, collector);
     for (Found& f : tFound) {

@@ -507,11 +507,23 @@ void GlRenderDevice::DrawCamera(const RenderCamera& camera, const CameraDrawData
 void GlRenderDevice::EndFrame() {
     const glm::ivec2 size = glm::max(ScreenSize(), glm::ivec2(1));
     const ColorGradingSettings& grading = GetColorGrading();
-    glBindFramebuffer(GL_FRAMEBUFFER, mPresentFbo);
+    // Grading that contributes nothing would copy the scene unchanged: the scene buffer is shown as it is.
+    const bool graded = grading.IsEnabled && grading.Contribution > 0.0f;
+    mShownFbo = graded ? mPresentFbo : mSceneFbo;
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    if (graded) DrawGradingPass(grading);
+
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, mShownFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, mSceneSize.x, mSceneSize.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderDevice::DrawGradingPass(const ColorGradingSettings& grading) {
+    glBindFramebuffer(GL_FRAMEBUFFER, mPresentFbo);
     glViewport(0, 0, mSceneSize.x, mSceneSize.y);
     glUseProgram(mGrading.Id);
     glUniform1f(mUniforms.LutSize, static_cast<float>(mLutSize));
@@ -527,11 +539,6 @@ void GlRenderDevice::EndFrame() {
     glBindTexture(GL_TEXTURE_3D, 0);
     glActiveTexture(GL_TEXTURE0);
     glUseProgram(0);
-
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, mPresentFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, mSceneSize.x, mSceneSize.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 bool GlRenderDevice::ReadTargetPixels(RenderTargetId target, std::vector<uint8_t>& rgba, int width, int height) {
@@ -546,14 +553,18 @@ bool GlRenderDevice::ReadTargetPixels(RenderTargetId target, std::vector<uint8_t
         glBindFramebuffer(GL_READ_FRAMEBUFFER, mTargets[slot].Fbo);
         glReadBuffer(GL_COLOR_ATTACHMENT0);
     } else {
-        if (mPresentFbo == 0 || mSceneSize != glm::ivec2(width, height)) {
+        if (mShownFbo == 0 || mSceneSize != glm::ivec2(width, height)) {
             return false; // no frame yet at this size
         }
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, mPresentFbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, mShownFbo);
         glReadBuffer(GL_COLOR_ATTACHMENT0);
     }
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    if (!target.IsValid() && mShownFbo == mSceneFbo) {
+        // The grading pass writes opaque pixels; the ungraded screen must read back the same.
+        for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    }
     FlipRows(rgba, width, height);
     return glGetError() == GL_NO_ERROR;
 }

@@ -63,6 +63,7 @@ private:
     void BeginFrame() override;
     void DrawCamera(const RenderCamera& camera, const CameraDrawData& data) override;
     void EndFrame() override;
+    void DrawGradingPass(const ColorGradingSettings& grading);
     bool ReadTargetPixels(RenderTargetId target, std::vector<uint8_t>& rgba, int width, int height) override;
 
     void EnsureSceneBuffer(glm::ivec2 size);
@@ -83,6 +84,8 @@ private:
     uint32_t mSceneColor = 0;
     uint32_t mSceneDepth = 0;
     uint32_t mPresentFbo = 0;
+    // What the last frame showed: the graded buffer, or the scene itself while grading is off.
+    uint32_t mShownFbo = 0;
     uint32_t mPresentColor = 0;
     glm::ivec2 mSceneSize{0};
     // Indexed by id slot (low 24 bits - 1).

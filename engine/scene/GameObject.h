@@ -49,6 +49,8 @@ public:
     // This object and its descendants in depth-first pre-order.
     template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
     template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+    // The same components in the same order, handed to visit(T&) one by one: nothing is collected.
+    template <class T, class F> void ForEachComponentInChildren(F&& visit, bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return mComponents; }
 
     // Calls the method of that name on every component that registered one; no receiver required.

@@ -6,6 +6,8 @@
 #include <memory>
 #include <utility>
 
+#include "engine/scene/RoutineFrameAllocator.h"
+
 namespace engine {
 
 class Scheduler;
@@ -40,6 +42,11 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+
+        // Frames come from the routine frame pool, so a routine started while the game runs
+        // allocates nothing once a frame of its size has been used before.
+        static void* operator new(std::size_t bytes) { return RoutineFrameAllocator::Allocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { RoutineFrameAllocator::Free(frame, bytes); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

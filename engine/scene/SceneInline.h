@@ -60,6 +60,16 @@ template <class T> void GameObject::GetComponentsInChildren(std::vector<T*>& out
     }
 }
 
+template <class T, class F> void GameObject::ForEachComponentInChildren(F&& visit, bool includeInactive) const {
+    if (!includeInactive && !mActiveInHierarchy) return;
+    for (const auto& component : mComponents) {
+        if (auto* match = dynamic_cast<T*>(component.get())) visit(*match);
+    }
+    for (const Transform* child : mTransform.Children()) {
+        child->GetGameObject().ForEachComponentInChildren<T>(visit, includeInactive);
+    }
+}
+
 } // namespace engine
 
 namespace engine {

@@ -73,6 +73,9 @@ public:
     int ChildCount() const { return static_cast<int>(mChildren.size()); }
     Transform* GetChild(int index) const { return mChildren[static_cast<size_t>(index)]; }
     const std::vector<Transform*>& Children() const { return mChildren; }
+    // Room for this many children without growing: for objects that take pooled children while
+    // the game runs (props put on placement markers), so re-parenting then allocates nothing.
+    void ReserveChildren(int count) { mChildren.reserve(static_cast<size_t>(count > 0 ? count : 0)); }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsLastSibling();

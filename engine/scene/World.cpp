@@ -14,6 +14,7 @@ Object* ResolveObject(World* world, ObjectId id) { return world ? world->Resolve
 
 World::World(TypeRegistry& types, Time& time) : mTypes(types), mTime(time) {
     mSlots.reserve(4096);
+    mFreeSlots.reserve(4096);
     mActive.reserve(4096);
     mPendingStarts.reserve(1024);
     mStartScratch.reserve(1024);

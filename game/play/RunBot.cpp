@@ -12,6 +12,7 @@
 #include "run/RocketController.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -41,6 +42,12 @@ void RunBot::Awake() {
 }
 
 void RunBot::Update() {
+    const auto start = std::chrono::steady_clock::now();
+    PlayFrame();
+    costSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void RunBot::PlayFrame() {
     if (!mEnabled || mInput == nullptr || mPhysics == nullptr) return;
     RocketController* runner = RocketController::instance;
     const GameEngine* game = GameEngine::instance;

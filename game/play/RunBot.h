@@ -46,8 +46,13 @@ public:
     // Gestures made, for tests and the benchmark (no log line: they come several times a second).
     int jumps = 0;
     int slams = 0;
+    // Wall time spent in the bot's own updates, so the benchmark can tell the game's frame cost
+    // from the test player's. Read only by measurements, never by the game.
+    double costSeconds = 0.0;
 
 private:
+    void PlayFrame();
+
     enum class Gesture : uint8_t { None, Jump, Slam };
     struct Ahead {
         float deadly = 0.0f;
