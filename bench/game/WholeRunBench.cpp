@@ -15,6 +15,7 @@
 #include "run/RocketController.h"
 #include "run/RunComponents.h"
 #include "street/StreetComponents.h"
+#include "services/ServicesComponents.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -63,6 +64,7 @@ void BM_WholeRunBotWorld2(benchmark::State& state) {
         RegisterCoreComponents(engine->Types());
         RegisterRunComponents(engine->Types());
         RegisterStreetComponents(engine->Types());
+        RegisterServicesComponents(engine->Types());
         RegisterPlayComponents(engine->Types());
         engine->OpenFirstScene("Start");
         state.ResumeTiming();
