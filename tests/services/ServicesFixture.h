@@ -63,6 +63,13 @@ inline std::vector<std::string> EventNames(const std::vector<std::string>& lines
     return names;
 }
 
+// The process-wide records a start loads, forgotten so each test loads its own.
+inline void ResetStatics() {
+    RemoteConfig::Reset();
+    DataGameConfig::ResetInstance();
+    ServicesSettings::ResetInstance();
+}
+
 class ServicesWorld : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -90,11 +97,6 @@ protected:
         ResetStatics();
         std::error_code ec;
         fs::remove_all(mDir, ec);
-    }
-    static void ResetStatics() {
-        RemoteConfig::Reset();
-        DataGameConfig::ResetInstance();
-        ServicesSettings::ResetInstance();
     }
 
     engine::World& World() { return mEngine->GetWorld(); }
