@@ -142,6 +142,13 @@ TEST_F(ServicesFlow, AFreshInstallFillsTheTableOnceCountsOneSessionAndCollectsTh
     EXPECT_EQ(CountLines("analytics.jsonl", R"("name":"UserType")"), 1);
     EXPECT_EQ(CountLines("attribution.jsonl", R"({"event":"first_run_start","values":{},"collected":true})"), 1);
     EXPECT_EQ(CountLines("attribution.jsonl", R"("collected":false)"), 0);
+    // No line or sink writes a key.
+    for (const char* key : {"5e7a91c3", "Qt3pXe8LkRnd2YwHs6bFjA"}) {
+        EXPECT_EQ(ReadData("analytics.jsonl").find(key), std::string::npos);
+        EXPECT_EQ(ReadData("attribution.jsonl").find(key), std::string::npos);
+        EXPECT_EQ(ReadData("splotchly.log").find(key), std::string::npos);
+        for (const engine::CapturedLine& line : first.lines) EXPECT_EQ(line.Text.find(key), std::string::npos);
+    }
 
     // A second start: one more session and entry, one more "UserType", no second first run.
     const StartResult second = RunStart(400);
