@@ -108,7 +108,7 @@ void AdsMediation::HandleAvailabilityChanged(bool available) {
 }
 
 void AdsMediation::HandleShowFailed(const std::string& error) {
-    engine::LogInfoF("AdsMediation : video show failed: {0}", error);
+    engine::LogErrorF("AdsMediation : video show failed: {0}", error);
     // No video ran, so there is nothing to report as continued after it.
     if (engine::PrefsStore* store = GetWorld().Service<engine::PrefsStore>(); store != nullptr && store->HasKey(kKeyVideoFlag)) {
         store->DeleteKey(kKeyVideoFlag);

@@ -1,5 +1,7 @@
 #include "engine/platform/AdvertisingNetwork.h"
 
+#include "engine/log/Log.h"
+
 #include <algorithm>
 
 namespace engine {
@@ -12,6 +14,7 @@ AdvertisingNetwork::AdvertisingNetwork() {
 void AdvertisingNetwork::Init(std::string_view, std::string_view) {
     if (mIsInitialized) return;
     mIsInitialized = true;
+    if (mSettings.Fail) LogError("AdvertisingNetwork : could not start (set to fail); no video will load");
     if (!mSettings.Fail && !mSettings.NoFill) Queue(mNow + mSettings.LoadDelaySeconds, Kind::Availability, true);
 }
 

@@ -204,6 +204,7 @@ TEST_F(ServicesFlow, WithEveryStandInFailingTheGamePlaysOnWithErrorLines) {
     EXPECT_TRUE(analyticsError);
     EXPECT_TRUE(attributionError);
     EXPECT_TRUE(Find(failing, "AttributionService : onConversionDataFail conversion data could not be fetched") >= 0);
+    EXPECT_TRUE(Find(failing, "AdvertisingNetwork : could not start (set to fail); no video will load") >= 0);
     EXPECT_FALSE(fs::exists(mData / "sessions"));
     EXPECT_FALSE(fs::exists(mData / "analytics.jsonl"));
     EXPECT_FALSE(fs::exists(mData / "attribution.jsonl"));

@@ -118,6 +118,7 @@ TEST_F(Videos, EveryNetworkModeEndsEachRequestWithOneCallbackAndRestoresTimeAndS
             EXPECT_EQ(show.timeScaleAfter, timeScale) << "the scale from before the video";
             EXPECT_EQ(show.volumeAfter, 1.0f);
             EXPECT_EQ(log.Contains("Wait for reward"), c.waitsForReward);
+            EXPECT_EQ(log.ContainsPart("AdsMediation : video show failed: "), c.outcome == Outcome::ShowFailed);
             EXPECT_EQ(AttributionEvents(), c.attribution);
             EXPECT_EQ(AnalyticsEvents(), c.rewarded ? Strings{"ad_complete"} : Strings{});
             EXPECT_FALSE(Store().HasKey("rvidflag")) << "cleared by the continue or the failed show";
