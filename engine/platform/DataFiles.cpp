@@ -33,6 +33,19 @@ bool WriteFully(int fd, std::string_view text) {
 
 } // namespace
 
+std::optional<std::filesystem::path> DataFiles::PathFor(std::string_view name, const char* action, std::string* error) const {
+    if (!IsPlainName(name)) {
+        SetError(error, "not a plain file name: " + std::string(name));
+        return std::nullopt;
+    }
+    std::filesystem::path path = mFolder / std::string(name);
+    if (mIsFailing) {
+        SetError(error, std::string("cannot ") + action + " " + path.string() + ": the data folder is set to fail");
+        return std::nullopt;
+    }
+    return path;
+}
+
 bool DataFiles::IsPlainName(std::string_view name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
            name.find('\\') == std::string_view::npos && name.find('\0') == std::string_view::npos;
@@ -45,15 +58,9 @@ bool DataFiles::Exists(std::string_view name) const {
 }
 
 std::optional<std::string> DataFiles::ReadAll(std::string_view name, std::string* error) const {
-    if (!IsPlainName(name)) {
-        SetError(error, "not a plain file name: " + std::string(name));
-        return std::nullopt;
-    }
-    const std::filesystem::path path = mFolder / std::string(name);
-    if (mIsFailing) {
-        SetError(error, "cannot read " + path.string() + ": the data folder is set to fail");
-        return std::nullopt;
-    }
+    const std::optional<std::filesystem::path> found = PathFor(name, "read", error);
+    if (!found) return std::nullopt;
+    const std::filesystem::path& path = *found;
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         SetError(error, ErrnoText("cannot open", path));
@@ -73,15 +80,9 @@ std::optional<std::string> DataFiles::ReadAll(std::string_view name, std::string
 }
 
 bool DataFiles::WriteAll(std::string_view name, std::string_view text, std::string* error) const {
-    if (!IsPlainName(name)) {
-        SetError(error, "not a plain file name: " + std::string(name));
-        return false;
-    }
-    const std::filesystem::path path = mFolder / std::string(name);
-    if (mIsFailing) {
-        SetError(error, "cannot write " + path.string() + ": the data folder is set to fail");
-        return false;
-    }
+    const std::optional<std::filesystem::path> found = PathFor(name, "write", error);
+    if (!found) return false;
+    const std::filesystem::path& path = *found;
     const std::filesystem::path temporary = mFolder / (std::string(name) + ".tmp");
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -105,15 +106,9 @@ bool DataFiles::WriteAll(std::string_view name, std::string_view text, std::stri
 }
 
 bool DataFiles::Append(std::string_view name, std::string_view text, std::string* error) const {
-    if (!IsPlainName(name)) {
-        SetError(error, "not a plain file name: " + std::string(name));
-        return false;
-    }
-    const std::filesystem::path path = mFolder / std::string(name);
-    if (mIsFailing) {
-        SetError(error, "cannot write " + path.string() + ": the data folder is set to fail");
-        return false;
-    }
+    const std::optional<std::filesystem::path> found = PathFor(name, "write", error);
+    if (!found) return false;
+    const std::filesystem::path& path = *found;
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) {
         SetError(error, ErrnoText("cannot open", path));

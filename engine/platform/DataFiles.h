@@ -33,6 +33,9 @@ public:
     [[nodiscard]] static bool IsPlainName(std::string_view name);
 
 private:
+    // The file's path, or nullopt with error set for a name outside the folder or a failing folder.
+    std::optional<std::filesystem::path> PathFor(std::string_view name, const char* action, std::string* error) const;
+
     std::filesystem::path mFolder;
     bool mIsFailing = false;
 };
