@@ -1,6 +1,7 @@
 // The splotchly executable: parses the command line, builds the engine, opens the first scene and runs.
 #include "core/CoreComponents.h"
 #include "run/RunComponents.h"
+#include "services/ServicesComponents.h"
 #include "street/StreetComponents.h"
 #include "engine/app/CommandLine.h"
 #include "engine/app/Engine.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     RegisterCoreComponents(engine.Types());
     RegisterRunComponents(engine.Types());
     RegisterStreetComponents(engine.Types());
+    RegisterServicesComponents(engine.Types());
     RegisterPlayComponents(engine.Types());
     engine.OpenFirstScene(kFirstScene);
     return engine.Run();

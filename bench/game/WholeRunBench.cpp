@@ -18,6 +18,7 @@
 #include "run/RocketController.h"
 #include "run/RunComponents.h"
 #include "street/StreetComponents.h"
+#include "services/ServicesComponents.h"
 
 #include <benchmark/benchmark.h>
 #include <linux/perf_event.h>
@@ -115,6 +116,7 @@ void WholeRunBot(benchmark::State& state, const char* save) {
         RegisterCoreComponents(engine->Types());
         RegisterRunComponents(engine->Types());
         RegisterStreetComponents(engine->Types());
+        RegisterServicesComponents(engine->Types());
         RegisterPlayComponents(engine->Types());
         engine->OpenFirstScene("Start");
         state.ResumeTiming();

@@ -21,6 +21,7 @@ std::string CommandLine::Usage() {
            "  --dpi N               the screen's dots per inch (headless default 326; 0 = unknown)\n"
            "  --window WxH          window size in pixels (default 540x960)\n"
            "  --fixed-step          in a window, use the headless fixed 1/60 s frame\n"
+           "  --platform-config FILE  modes of the simulated adverts, analytics, attribution, data folder\n"
            "  --help                this text\n";
 }
 
@@ -86,6 +87,9 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         } else if (arg == "--input") {
             if (!value(v)) return std::nullopt;
             options.InputScript = std::filesystem::path(v);
+        } else if (arg == "--platform-config") {
+            if (!value(v)) return std::nullopt;
+            options.PlatformConfig = std::filesystem::path(v);
         } else if (arg == "--screenshot") {
             if (!value(v)) return std::nullopt;
             options.Screenshot = std::filesystem::path(v);

@@ -25,6 +25,8 @@ struct CommandLine {
     int WindowWidth = 540;
     int WindowHeight = 960;
     bool FixedStep = false;
+    // The modes of the platform's stand-ins (adverts, analytics, attribution, data folder).
+    std::optional<std::filesystem::path> PlatformConfig;
     bool Help = false;
     // Options the game adds (--run, --bot, ...), kept for it to read.
     std::vector<std::string> GameFlags;

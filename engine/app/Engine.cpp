@@ -13,6 +13,7 @@
 #include "engine/components/RenderSystem.h"
 #include "engine/log/Log.h"
 #include "engine/render/NullRenderDevice.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateLoader.h"
 #include "engine/scene/TypeRegistry.h"
@@ -24,6 +25,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -63,6 +65,20 @@ bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
         return false;
     }
     if (!Log::Init(mPlatform.PersistentDataPath)) LogWarning("Log file could not be opened; logging to the console only");
+
+    PlatformConfig platformConfig;
+    if (mOptions.PlatformConfig) {
+        std::optional<PlatformConfig> loaded = PlatformConfig::Load(*mOptions.PlatformConfig);
+        if (!loaded) return false;
+        platformConfig = *loaded;
+    }
+    mDataFiles.SetFolder(mPlatform.PersistentDataPath);
+    mDataFiles.SetFailing(platformConfig.DataFolder.Fail);
+    mAdvertising.Configure(platformConfig.Advertising);
+    mAnalyticsSink.Configure(platformConfig.Analytics);
+    mAnalyticsSink.SetFiles(&mDataFiles);
+    mAttribution.Configure(platformConfig.Attribution);
+    mAttribution.SetFiles(&mDataFiles);
 
     if (mOptions.Headless) {
         auto clock = std::make_unique<VirtualClock>();
@@ -138,8 +154,16 @@ bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
     mTemplates = std::make_unique<TemplateLoader>(*mWorld, *mResources);
     mScenes = std::make_unique<SceneManager>(*mWorld, *mTemplates);
     RegisterServices();
-    mWorld->AddPhaseHook(FramePhase::Render, [this] { mRender->Render(); });
+    mWorld->AddPhaseHook(FramePhase::Render, [this] {
+        UpdateAdvertCover();
+        mRender->Render();
+    });
     mWorld->AddPhaseHook(FramePhase::BeforeStarts, [this] { mAudio->Update(mTime.unscaledDeltaTime()); });
+    // The platform services' callbacks arrive here, once a frame, on real time.
+    mWorld->AddPhaseHook(FramePhase::BeforeStarts, [this] {
+        mAdvertising.Update(mTime.realtimeSinceStartup());
+        mAttribution.Update();
+    });
     mWorld->AddPhaseHook(FramePhase::AfterLateUpdate,
                          [this] { mTweens->Update(mTime.deltaTime(), mTime.unscaledDeltaTime()); });
 
@@ -163,6 +187,10 @@ void Engine::RegisterServices() {
     mWorld->SetService<Engine>(this);
     mWorld->SetService<RenderSystem>(mRender.get());
     mWorld->SetService<Platform>(&mPlatform);
+    mWorld->SetService<DataFiles>(&mDataFiles);
+    mWorld->SetService<AdvertisingNetwork>(&mAdvertising);
+    mWorld->SetService<AnalyticsSink>(&mAnalyticsSink);
+    mWorld->SetService<AttributionSink>(&mAttribution);
     mWorld->SetService<Input>(&mInput);
     mWorld->SetService<AudioDevice>(mAudio.get());
     mWorld->SetService<FontLibrary>(mFonts.get());
@@ -201,12 +229,43 @@ void Engine::ApplyScriptEvents() {
         case ScriptEvent::Kind::Focus: RaiseFocus(true); break;
         case ScriptEvent::Kind::Unfocus: RaiseFocus(false); break;
         case ScriptEvent::Kind::Quit: mQuit = true; break;
+        case ScriptEvent::Kind::Background: RunBackgroundGap(event.Seconds); break;
         default:
             FeedInput(mInput, event);
             if (mScriptInput) mScriptInput(event);
             break;
         }
     });
+}
+
+void Engine::RunBackgroundGap(double seconds) {
+    RaisePause(true);
+    if (mVirtualClock != nullptr) {
+        mVirtualClock->Advance(seconds);
+    } else {
+        LogWarning("A background gap moves only the headless clock; the device clock runs on its own");
+    }
+    RaisePause(false);
+}
+
+void Engine::UpdateAdvertCover() {
+    RenderDevice& device = mRender->Device();
+    if (!mAdvertising.IsShowing()) {
+        if (!device.ScreenRects().empty()) device.SetScreenRects({});
+        return;
+    }
+    const glm::ivec2 size = device.ScreenSize();
+    const float* colour = mAdvertising.ShowColour();
+    const int barHeight = std::max(4, size.y / 40);
+    const int barMargin = std::max(8, size.x / 12);
+    const int barWidth = size.x - 2 * barMargin;
+    const RenderDevice::ScreenRect rects[] = {
+        {0, 0, size.x, size.y, glm::vec3(colour[0], colour[1], colour[2])},
+        {barMargin, barHeight * 3, barWidth, barHeight, glm::vec3(0.15f)},
+        {barMargin, barHeight * 3, static_cast<int>(barWidth * mAdvertising.ShowFractionLeft()), barHeight,
+         glm::vec3(1.0f)},
+    };
+    device.SetScreenRects(rects);
 }
 
 void Engine::Step() {
@@ -222,6 +281,11 @@ void Engine::Step() {
     if (mFrontend && !mFrontend->PumpEvents(*this)) mQuit = true;
     ApplyScriptEvents();
     mInput.BeginFrame(frameSeconds);
+    if (mAdvertising.IsShowing()) {
+        // The advert takes the screen's fingers; the back key closes it early, unrewarded.
+        if (mInput.IsBackKeyDown()) mAdvertising.CloseEarly();
+        if (mInput.TouchCount() > 0) mInput.CancelAllTouches();
+    }
     mWorld->Frame(frameSeconds);
     if (mVirtualClock != nullptr) mVirtualClock->Advance(frameSeconds);
     if (mFrontend) mFrontend->Present(*this);

@@ -4,6 +4,10 @@
 #include "engine/app/Frontend.h"
 #include "engine/app/InputScript.h"
 #include "engine/input/Input.h"
+#include "engine/platform/AdvertisingNetwork.h"
+#include "engine/platform/AnalyticsSink.h"
+#include "engine/platform/AttributionSink.h"
+#include "engine/platform/DataFiles.h"
 #include "engine/platform/Platform.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/random/Random.h"
@@ -75,6 +79,10 @@ public:
     SceneManager& Scenes() { return *mScenes; }
     TemplateLoader& Templates() { return *mTemplates; }
     Platform& GetPlatform() { return mPlatform; }
+    DataFiles& GetDataFiles() { return mDataFiles; }
+    AdvertisingNetwork& GetAdvertising() { return mAdvertising; }
+    AnalyticsSink& GetAnalyticsSink() { return mAnalyticsSink; }
+    AttributionSink& GetAttribution() { return mAttribution; }
     Input& GetInput() { return mInput; }
     AudioDevice& GetAudio() { return *mAudio; }
     Physics& GetPhysics() { return *mPhysics; }
@@ -86,10 +94,18 @@ private:
     void ApplyScriptEvents();
     // Sleeps, then yields, until the performance counter reaches deadline.
     static void WaitUntil(uint64_t deadline);
+    // Pause, the device clock on by seconds with no frame run, resume.
+    void RunBackgroundGap(double seconds);
+    // While the simulated advert plays it owns the screen and the fingers; the back key ends it.
+    void UpdateAdvertCover();
     void RegisterServices();
 
     CommandLine mOptions;
     Platform mPlatform;
+    DataFiles mDataFiles;
+    AdvertisingNetwork mAdvertising;
+    AnalyticsSink mAnalyticsSink;
+    AttributionSink mAttribution;
     Input mInput;
     Time mTime;
     Random mRandom;

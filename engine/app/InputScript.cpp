@@ -70,6 +70,13 @@ InputScript InputScript::Parse(std::string_view text, std::string_view fileName)
             event.Type = name == "down" ? ScriptEvent::Kind::FingerDown
                          : name == "move" ? ScriptEvent::Kind::FingerMove
                                           : ScriptEvent::Kind::FingerUp;
+        } else if (name == "background") {
+            if (args != 1 || !ParseNumber(words[2], event.Seconds) || !(event.Seconds >= 0.0) ||
+                event.Seconds > 1.0e8) {
+                bad("expected 'background <seconds>'");
+                continue;
+            }
+            event.Type = ScriptEvent::Kind::Background;
         } else if (name == "key") {
             if (args != 1) {
                 bad("expected 'key <name>'");

@@ -15,14 +15,16 @@ namespace engine {
 //   pause | resume          the application goes to the background / comes back
 //   focus | unfocus         the window gains / loses focus
 //   quit                    ends the run after that frame
+//   background S            pause, the device clock S seconds on with no frame run, resume
 // Input events (fingers, keys) extend the same format.
 struct ScriptEvent {
-    enum class Kind { Pause, Resume, Focus, Unfocus, Quit, FingerDown, FingerMove, FingerUp, Key };
+    enum class Kind { Pause, Resume, Focus, Unfocus, Quit, FingerDown, FingerMove, FingerUp, Key, Background };
     int64_t Frame = 0;
     Kind Type = Kind::Quit;
     int Finger = 0;
     float X = 0.0f;
     float Y = 0.0f;
+    double Seconds = 0.0; // Background: how long the application stays away
     std::string Key;
 };
 

@@ -516,6 +516,23 @@ void GlRenderDevice::EndFrame() {
     glDisable(GL_CULL_FACE);
     if (graded) DrawGradingPass(grading);
 
+    // Flat covers over the shown frame: a scissored clear fills each rectangle.
+    const std::span<const ScreenRect> rects = ScreenRects();
+    if (!rects.empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, mShownFbo);
+        glViewport(0, 0, mSceneSize.x, mSceneSize.y);
+        const float scaleX = static_cast<float>(mSceneSize.x) / static_cast<float>(size.x);
+        const float scaleY = static_cast<float>(mSceneSize.y) / static_cast<float>(size.y);
+        glEnable(GL_SCISSOR_TEST);
+        for (const ScreenRect& rect : rects) {
+            glScissor(static_cast<GLint>(rect.X * scaleX), static_cast<GLint>(rect.Y * scaleY),
+                      static_cast<GLsizei>(rect.Width * scaleX), static_cast<GLsizei>(rect.Height * scaleY));
+            glClearColor(rect.Colour.r, rect.Colour.g, rect.Colour.b, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        glDisable(GL_SCISSOR_TEST);
+    }
+
     glBindFramebuffer(GL_READ_FRAMEBUFFER, mShownFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, mSceneSize.x, mSceneSize.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);

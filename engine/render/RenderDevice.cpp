@@ -280,3 +280,12 @@ bool RenderDevice::ReadPixels(RenderTargetId target, std::vector<uint8_t>& rgba,
 }
 
 } // namespace engine
+
+namespace engine {
+
+void RenderDevice::SetScreenRects(std::span<const ScreenRect> rects) {
+    mScreenRectCount = std::min(rects.size(), kMaxScreenRects);
+    std::copy_n(rects.begin(), mScreenRectCount, mScreenRects.begin());
+}
+
+} // namespace engine

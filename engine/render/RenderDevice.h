@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <optional>
+#include <array>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 
 #include "engine/render/Aabb.h"
 #include "engine/render/ColorGradingLut.h"
@@ -129,6 +131,20 @@ public:
     // unknown or no frame was drawn at the current screen size.
     [[nodiscard]] bool ReadPixels(RenderTargetId target, std::vector<uint8_t>& rgba, int& width, int& height);
 
+    // A flat rectangle drawn over the finished frame (after grading), in pixels of the screen from
+    // the bottom left: full-screen covers of the platform's simulated services.
+    struct ScreenRect {
+        int X = 0;
+        int Y = 0;
+        int Width = 0;
+        int Height = 0;
+        glm::vec3 Colour{0.0f};
+    };
+    static constexpr size_t kMaxScreenRects = 4;
+    // Kept for every frame until changed; rectangles past kMaxScreenRects are dropped.
+    void SetScreenRects(std::span<const ScreenRect> rects);
+    std::span<const ScreenRect> ScreenRects() const { return {mScreenRects.data(), mScreenRectCount}; }
+
     // Pixels of the screen (the window's drawable size, or the null device's set size).
     virtual glm::ivec2 ScreenSize() const = 0;
     virtual bool IsHeadless() const = 0;
@@ -150,6 +166,8 @@ protected:
     virtual bool ReadTargetPixels(RenderTargetId target, std::vector<uint8_t>& rgba, int width, int height) = 0;
 
 private:
+    std::array<ScreenRect, kMaxScreenRects> mScreenRects{};
+    size_t mScreenRectCount = 0;
     ResourcePool<MeshData> mMeshes;
     ResourcePool<Material> mMaterials;
     ResourcePool<TextureInfo> mTextures;

@@ -123,9 +123,15 @@ TEST(IncludeRules, TheCheckCatchesABadInclude) {
     std::ofstream(root / "engine/log/Log.h") << "#include \"engine/scene/World.h\"\n";  // lower includes higher
     std::ofstream(root / "engine/scene/World.h") << "#include \"core/GameEngine.h\"\n"; // engine includes game
     std::ofstream(root / "core/GameEngine.h") << "#include \"engine/scene/World.h\"\n#include <vector>\n";
+    // Core calls the services only through its own interfaces; the services never reach the interface.
+    fs::create_directories(root / "services");
+    std::ofstream(root / "core/CityEngine.h") << "#include \"services/Analytics.h\"\n";
+    std::ofstream(root / "services/Analytics.h") << "#include \"core/IRunAnalytics.h\"\n#include \"engine/platform/AnalyticsSink.h\"\n";
+    std::ofstream(root / "services/VideoAds.h") << "#include \"ui/UIAdTransition.h\"\n";
     const std::vector<Violation> violations = FindViolations(root);
     std::set<std::string> files;
     for (const Violation& v : violations) files.insert(v.File);
-    EXPECT_EQ(files, (std::set<std::string>{"engine/log/Log.h", "engine/scene/World.h"}));
+    EXPECT_EQ(files, (std::set<std::string>{"engine/log/Log.h", "engine/scene/World.h", "core/CityEngine.h",
+                                            "services/VideoAds.h"}));
     fs::remove_all(root);
 }

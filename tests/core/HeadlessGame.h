@@ -4,6 +4,7 @@
 // folder, store fixtures written from JSON, and a dump of the store file as it is on disk.
 
 #include "core/CoreComponents.h"
+#include "services/ServicesComponents.h"
 #include "engine/app/Engine.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/World.h"
@@ -107,7 +108,10 @@ public:
         options.ClockStart = "2026-03-01T12:00:00Z";
         mEngine = std::make_unique<engine::Engine>(options);
         mInitialised = mEngine->Init(assetsRoot);
-        if (mInitialised) RegisterCoreComponents(mEngine->Types());
+        if (mInitialised) {
+            RegisterCoreComponents(mEngine->Types());
+            RegisterServicesComponents(mEngine->Types());
+        }
     }
 
     // Quits the way the app does: every object is destroyed through its life cycle first, so

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -148,14 +150,26 @@ TEST_F(GameStart, AFreshInstallIsResetAndFlushedToDisk) {
     EXPECT_EQ(values, expected);
     EXPECT_FALSE(HasKey("EUL"));
     EXPECT_FALSE(HasKey("gdpr"));
+    // The first session check runs in "Start", before the fresh install's reset: one session, one entry.
+    std::ifstream sessions(mData / "sessions");
+    std::string entries((std::istreambuf_iterator<char>(sessions)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(entries.size(), std::string("yyyy-MM-ddTHH:mm:ss").size()) << entries;
 }
 
-TEST_F(GameStart, ASecondStartLeavesTheStoreAsItWas) {
+TEST_F(GameStart, ASecondStartCountsOneSessionAndLeavesTheRestOfTheStoreAsItWas) {
     RunOneStart();
-    const auto afterFirst = coretest::DumpStoreFile(StoreFile());
+    auto afterFirst = coretest::DumpStoreFile(StoreFile());
     ASSERT_FALSE(afterFirst.empty());
+    EXPECT_EQ(ReadInts({"session"}).at("session"), 1);
     RunOneStart();
-    EXPECT_EQ(coretest::DumpStoreFile(StoreFile()), afterFirst);
+    EXPECT_EQ(ReadInts({"session"}).at("session"), 2) << "every start counts a session";
+    auto afterSecond = coretest::DumpStoreFile(StoreFile());
+    for (auto* rows : {&afterFirst, &afterSecond}) {
+        for (auto it = rows->begin(); it != rows->end();) {
+            it = it->first.ends_with("/session") ? rows->erase(it) : std::next(it);
+        }
+    }
+    EXPECT_EQ(afterSecond, afterFirst);
 }
 
 TEST_F(GameStart, StoredFixturesAreResetOrMigratedOnTheFirstStart) {
@@ -173,12 +187,14 @@ TEST_F(GameStart, StoredFixturesAreResetOrMigratedOnTheFirstStart) {
          {{"v", 29}, {"music", 0}, {"sfx", 1}, {"session", 1}, {"wo1", 0}},
          {"coins", "ticks", "woco1", "TUHERO1", "utz", "H_HE"}},
         {"version-28.json",
-         {{"v", 29}, {"C_7", 3}, {"C_9", 2}, {"C_47", 1}, {"woco1", 47}, {"woco3", 26}, {"coins", 321}, {"music", 0}},
-         {"session"}},
+         {{"v", 29}, {"C_7", 3}, {"C_9", 2}, {"C_47", 1}, {"woco1", 47}, {"woco3", 26}, {"coins", 321}, {"music", 0},
+          {"session", 1}},
+         {}},
         {"version-0.json",
-         {{"v", 29}, {"C_7", 3}, {"C_9", 3}, {"woco1", 49}, {"woco3", 6}, {"coins", 50}},
-         {"C_47", "session"}},
-        {"version-29.json", {{"v", 29}, {"woco1", 47}, {"coins", 99}, {"session", 12}}, {"C_7", "C_9"}},
+         {{"v", 29}, {"C_7", 3}, {"C_9", 3}, {"woco1", 49}, {"woco3", 6}, {"coins", 50}, {"session", 1}},
+         {"C_47"}},
+        // Every start counts a session, so an older store without a counter starts at 1.
+        {"version-29.json", {{"v", 29}, {"woco1", 47}, {"coins", 99}, {"session", 13}}, {"C_7", "C_9"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -8,6 +8,7 @@
 #include "game/play/PlayComponents.h"
 #include "run/RunComponents.h"
 #include "street/StreetComponents.h"
+#include "services/ServicesComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,7 @@ public:
         RegisterCoreComponents(mEngine->Types());
         RegisterRunComponents(mEngine->Types());
         RegisterStreetComponents(mEngine->Types());
+        RegisterServicesComponents(mEngine->Types());
         RegisterPlayComponents(mEngine->Types());
         mEngine->OpenFirstScene(firstScene);
     }

@@ -67,3 +67,40 @@ TEST_F(HeadlessEngine, RunsTheFirstSceneWithScriptedEventsOnTheVirtualClock) {
     EXPECT_TRUE(fs::exists(mRoot / "data/prefs.db"));
     EXPECT_TRUE(fs::exists(mRoot / "data/splotchly.log"));
 }
+
+TEST_F(HeadlessEngine, ABackgroundGapPausesMovesTheDeviceClockWithNoFrameAndResumes) {
+    std::ofstream(mRoot / "gap.txt") << "4 background 3600\n5 background nope\n8 quit\n";
+    engine::CommandLine options;
+    options.Headless = true;
+    options.DataDir = mRoot / "data";
+    options.InputScript = mRoot / "gap.txt";
+    engine::Engine engine(options);
+    ASSERT_TRUE(engine.Init(mRoot / "assets"));
+    engine.Types().Register<Recorder>("Recorder");
+    engine.OpenFirstScene("Demo");
+    const engine::DateTime before = engine.GetClock().UtcNow();
+    EXPECT_EQ(engine.Run(), 0);
+
+    EXPECT_EQ(engine.FramesRun(), 9);
+    EXPECT_EQ(mLog, (std::vector<std::string>{"start 7 frame 1", "pause frame 4", "resume frame 4"}));
+    const double elapsed = (engine.GetClock().UtcNow() - before).TotalSeconds();
+    EXPECT_NEAR(elapsed, 3600.0 + 9 * engine::Engine::kHeadlessFrameSeconds, 1e-6);
+    EXPECT_NEAR(engine.GetTime().realtimeSinceStartup(), 9 * engine::Engine::kHeadlessFrameSeconds, 1e-6);
+}
+
+TEST_F(HeadlessEngine, APlatformSettingsFileThatCannotBeReadStopsTheStart) {
+    engine::CommandLine options;
+    options.Headless = true;
+    options.DataDir = mRoot / "data";
+    options.PlatformConfig = mRoot / "missing.json";
+    engine::Engine engine(options);
+    EXPECT_FALSE(engine.Init(mRoot / "assets"));
+
+    std::ofstream(mRoot / "modes.json") << R"({"advertising": {"noFill": true}, "dataFolder": {"fail": true}})";
+    options.PlatformConfig = mRoot / "modes.json";
+    engine::Engine configured(options);
+    ASSERT_TRUE(configured.Init(mRoot / "assets"));
+    EXPECT_TRUE(configured.GetAdvertising().Settings().NoFill);
+    EXPECT_TRUE(configured.GetDataFiles().IsFailing());
+    EXPECT_EQ(configured.GetDataFiles().Folder(), mRoot / "data");
+}

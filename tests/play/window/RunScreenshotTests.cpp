@@ -16,6 +16,7 @@
 #include "run/RunComponents.h"
 #include "street/BackgroundScroller.h"
 #include "street/StreetComponents.h"
+#include "services/ServicesComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,7 @@ protected:
         RegisterCoreComponents(mEngine->Types());
         RegisterRunComponents(mEngine->Types());
         RegisterStreetComponents(mEngine->Types());
+        RegisterServicesComponents(mEngine->Types());
         RegisterPlayComponents(mEngine->Types());
         mEngine->OpenFirstScene("Start");
     }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+// The full-screen cover the rewarded-video facade fades in before and out after every video. Its
+// fades run on real time, so they work while the game's time scale is 0.
+class IAdTransition {
+public:
+    virtual ~IAdTransition() = default;
+    // Fades the cover in; onShown runs once it covers the screen.
+    virtual void Show(std::function<void()> onShown) = 0;
+    // Fades it out and deactivates it; onHidden, when given, runs at the end.
+    virtual void Hide(std::function<void()> onHidden) = 0;
+};
