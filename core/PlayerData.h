@@ -173,6 +173,9 @@ public:
     [[nodiscard]] engine::PrefsStore& Store() const;
 
 private:
+    // True when the store holds keys other than those the "Start" scene writes on a fresh install.
+    [[nodiscard]] bool HoldsProgress() const;
+    void KeepNewerStoreCopy(int storedVersion);
     void WriteInt(std::string_view key, int value, bool flush = true);
     void WriteBool(std::string_view key, bool value, bool flush = true);
     void WriteString(std::string_view key, std::string_view value, bool flush = true);
