@@ -80,7 +80,10 @@ void RoomGenerator::Start() {
             const auto* resources = GetWorld().Service<engine::Resources>();
             const bool exists = resources != nullptr &&
                                 resources->Exists(DataRoomIndex::kResourcePath, engine::ResourceKind::Record);
-            platform->FatalContentError(DataRoomIndex::kResourcePath,
+            const std::string file =
+                resources != nullptr ? (resources->Root() / (std::string(DataRoomIndex::kResourcePath) + ".json")).string()
+                                     : std::string();
+            platform->FatalContentError(std::string(DataRoomIndex::kResourcePath) + " (" + file + ")",
                                         exists ? "the room index cannot be read (see the asset error above)"
                                                : "the room index file is missing");
         }
