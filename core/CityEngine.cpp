@@ -160,9 +160,8 @@ void CityEngine::IncreaseCityLevel() {
         engine::LogError("CityEngine : no PlayerData; the object cannot be completed");
         return;
     }
-    store->SetWorldObjectProgress(data.world, 1);
     const int owned = engine::Mathf::SaturatingAdd(GetObjectsOwned(), 1);
-    store->SetWorldObjectsOwned(data.world, owned);
+    store->SetWorldObjectCompleted(data.world, owned);
     IEconomyAnalytics::Get().LogObjectCompleted(data.world, owned);
     OnUpgrade.Raise(*this);
 }

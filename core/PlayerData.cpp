@@ -231,6 +231,10 @@ int PlayerData::GetWorldObjectProgress(int world) const { return ReadInt(Key(kKe
 void PlayerData::SetWorldObjectProgress(int world, int part) { WriteInt(Key(kKeyWorldProgress, world), part); }
 int PlayerData::GetWorldObjectsOwned(int world) const { return ReadInt(Key(kKeyWorldOwned, world), 0); }
 void PlayerData::SetWorldObjectsOwned(int world, int count) { WriteInt(Key(kKeyWorldOwned, world), count); }
+void PlayerData::SetWorldObjectCompleted(int world, int owned) {
+    WriteInt(Key(kKeyWorldProgress, world), 1, false);
+    WriteInt(Key(kKeyWorldOwned, world), owned);
+}
 int PlayerData::GetCollectible(std::string_view id) const { return ReadInt(Key(kKeyCollectible, id), 0); }
 void PlayerData::SetCollectible(std::string_view id, int level) { WriteInt(Key(kKeyCollectible, id), level); }
 int PlayerData::GetMonumentProgress(std::string_view id) const { return ReadInt(Key(kKeyMonument, id), 0); }

@@ -86,6 +86,9 @@ public:
     void SetWorldObjectProgress(int world, int part);
     [[nodiscard]] int GetWorldObjectsOwned(int world) const;
     void SetWorldObjectsOwned(int world, int count);
+    // The next object of the world begins: its part goes back to 1 and the count of objects owned
+    // becomes owned, in one flush, so a crash between the two cannot lose the completed object.
+    void SetWorldObjectCompleted(int world, int owned);
     [[nodiscard]] int GetCollectible(std::string_view id) const;
     void SetCollectible(std::string_view id, int level);
     [[nodiscard]] int GetMonumentProgress(std::string_view id) const;
