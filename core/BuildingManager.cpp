@@ -11,6 +11,7 @@
 #include "data/DataWorld.h"
 #include "engine/assets/Resources.h"
 #include "engine/log/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -215,7 +216,7 @@ BuildingManager::Level BuildingManager::GetCurrentLevel() const {
     level.world = selectedWorld;
     level.isChallenge = selectedWorld == DataWorld::CHALLENGE_WORLD;
     if (const CityEngine* city = GetCurrentCity()) {
-        level.level = city->GetObjectsOwned() + 1;
+        level.level = engine::Mathf::SaturatingAdd(city->GetObjectsOwned(), 1);
         level.progress = city->GetProgress();
         level.isChallenge = city->isChallenge();
     }

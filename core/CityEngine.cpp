@@ -14,6 +14,7 @@
 #include "data/DataGameConfig.h"
 #include "engine/assets/Resources.h"
 #include "engine/log/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -70,12 +71,21 @@ void CityEngine::Init() {
 
 int CityEngine::GetObjectsOwned() const {
     const PlayerData* store = Store();
-    return store != nullptr ? store->GetWorldObjectsOwned(data.world) : 0;
+    return store != nullptr ? NotNegative(store->GetWorldObjectsOwned(data.world), "objects owned", mWarnedOwned) : 0;
 }
 
 int CityEngine::GetProgress() const {
     const PlayerData* store = Store();
-    return store != nullptr ? store->GetWorldObjectProgress(data.world) : 1;
+    return store != nullptr ? NotNegative(store->GetWorldObjectProgress(data.world), "part", mWarnedPart) : 1;
+}
+
+int CityEngine::NotNegative(int stored, std::string_view what, bool& warned) const {
+    if (stored >= 0) return stored;
+    if (!warned) {
+        engine::LogWarningF("CityEngine : world {0} has a stored {1} count of {2}; read as 0", data.world, what, stored);
+        warned = true;
+    }
+    return 0;
 }
 
 void CityEngine::SetObjectProgress(int part) {
@@ -84,7 +94,7 @@ void CityEngine::SetObjectProgress(int part) {
     }
 }
 
-int CityEngine::GetWorldLevel() const { return std::min(GetObjectsOwned() + 1, kMaxWorldLevel); }
+int CityEngine::GetWorldLevel() const { return std::min(engine::Mathf::SaturatingAdd(GetObjectsOwned(), 1), kMaxWorldLevel); }
 
 int CityEngine::GetObjectIndex() const {
     const PlayerData* store = Store();
@@ -150,16 +160,15 @@ void CityEngine::IncreaseCityLevel() {
         engine::LogError("CityEngine : no PlayerData; the object cannot be completed");
         return;
     }
-    store->SetWorldObjectProgress(data.world, 1);
-    const int owned = store->GetWorldObjectsOwned(data.world) + 1;
-    store->SetWorldObjectsOwned(data.world, owned);
+    const int owned = engine::Mathf::SaturatingAdd(GetObjectsOwned(), 1);
+    store->SetWorldObjectCompleted(data.world, owned);
     IEconomyAnalytics::Get().LogObjectCompleted(data.world, owned);
     OnUpgrade.Raise(*this);
 }
 
 int CityEngine::GetPaintTarget(int part) const {
     const int owned = GetObjectsOwned();
-    const int level = std::min(owned + 1, kMaxWorldLevel);
+    const int level = std::min(engine::Mathf::SaturatingAdd(owned, 1), kMaxWorldLevel);
     const auto& custom = data.customPaintTargetsFirstObject;
     if (isChallenge()) {
         for (const DataWorld::CustomPaintTarget& entry : custom) {

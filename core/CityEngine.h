@@ -84,4 +84,9 @@ public:
 
 private:
     [[nodiscard]] static PlayerData* Store();
+    // A negative stored count reads as 0, with one warning per count and city.
+    [[nodiscard]] int NotNegative(int stored, std::string_view what, bool& warned) const;
+
+    mutable bool mWarnedOwned = false;
+    mutable bool mWarnedPart = false;
 };

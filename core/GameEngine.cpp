@@ -83,6 +83,11 @@ void GameEngine::StartGame() {
     if (PlayerData::instance != nullptr) {
         PlayerData::instance->AddRetryCount(currentLevel.world);
         retryCount = PlayerData::instance->GetRetryCount(currentLevel.world);
+        if (retryCount < 0) {
+            engine::LogWarningF("GameEngine : world {0} has a stored retry count of {1}; read as 0", currentLevel.world,
+                                retryCount);
+            retryCount = 0;
+        }
     }
     if (gameType == GameType::Normal) {
         IRunAnalytics::Get().LogLevelStart(currentLevel.world, currentLevel.level, currentLevel.progress, retryCount);

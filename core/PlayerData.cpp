@@ -3,13 +3,17 @@
 #include "core/DateTimeUtils.h"
 #include "core/PrefsExtension.h"
 #include "engine/log/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/random/Guid.h"
 #include "engine/random/Random.h"
 #include "engine/scene/World.h"
 #include "engine/time/Clock.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 #include <chrono>
 
 namespace {
@@ -106,9 +110,25 @@ void PlayerData::SetEula(engine::PrefsStore& store, int value) {
 
 void PlayerData::CheckVersion() {
     engine::PrefsStore& store = Store();
-    const int stored = store.GetInt(kKeyVersion, -1);
-    if (stored >= version) return;
+    // A version that is missing, not a number or negative reads as -1.
+    const int stored = store.HasInt(kKeyVersion) ? std::max(store.GetInt(kKeyVersion, -1), -1) : -1;
+    if (stored > version) {
+        KeepNewerStoreCopy(stored);
+        return;
+    }
+    if (stored == version) return;
     const bool wasReset = stored == -1;
+    if (wasReset && HoldsProgress()) {
+        // Keys without a readable version are damage, not a fresh install: the reset below would
+        // wipe them, so a copy is kept first.
+        const std::string unixSeconds = std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                                                           std::chrono::system_clock::now().time_since_epoch())
+                                                           .count());
+        const auto copy = store.KeepCopy("unversioned-" + unixSeconds);
+        engine::LogErrorF("PlayerData: the store holds {0} entries but no readable data version; {1}, and the "
+                          "progress is reset",
+                          store.KeyCount(), copy ? "a copy is kept at " + copy->string() : std::string("no copy could be kept"));
+    }
     if (wasReset) {
         ResetProgress();
     } else {
@@ -119,6 +139,28 @@ void PlayerData::CheckVersion() {
     store.SetInt(kKeyVersion, version);
     store.Flush();
     if (wasReset) SendProgressResetEvent();
+}
+
+bool PlayerData::HoldsProgress() const {
+    bool holds = false;
+    Store().ForEachKey([&holds](std::string_view key) {
+        // The "Start" scene answers the agreement and the consent before the first version check.
+        holds |= key != kKeyEula && key != "gdpr";
+    });
+    return holds;
+}
+
+void PlayerData::KeepNewerStoreCopy(int storedVersion) {
+    engine::PrefsStore& store = Store();
+    // One copy per newer version: the store as that version left it, before this one writes to it.
+    const std::string tag = "v" + std::to_string(storedVersion);
+    std::error_code error;
+    const std::filesystem::path copy = store.Path().string() + "." + tag;
+    if (!store.Path().empty() && std::filesystem::exists(copy, error)) return;
+    const auto kept = store.Path().empty() ? std::nullopt : store.KeepCopy(tag);
+    engine::LogWarningF("PlayerData: the store is from a newer version of the game ({0}, this one writes {1}); {2}",
+                        storedVersion, version,
+                        kept ? "a copy is kept at " + kept->string() : std::string("no copy could be kept"));
 }
 
 void PlayerData::ResetProgress() {
@@ -170,8 +212,8 @@ void PlayerData::SetSfx(bool on) { WriteBool(kKeySfx, on); }
 
 int PlayerData::GetCoins() const { return ReadInt(kKeyCoins, 0); }
 void PlayerData::SetCoins(int coins) { WriteInt(kKeyCoins, coins); }
-void PlayerData::AddCoins(int count) { SetCoins(GetCoins() + count); }
-void PlayerData::RemoveCoins(int count) { SetCoins(GetCoins() - count); }
+void PlayerData::AddCoins(int count) { SetCoins(engine::Mathf::SaturatingAdd(GetCoins(), count)); }
+void PlayerData::RemoveCoins(int count) { SetCoins(engine::Mathf::SaturatingSubtract(GetCoins(), count)); }
 int PlayerData::GetTickets() const { return ReadInt(kKeyTickets, 0); }
 void PlayerData::SetTickets(int tickets) { WriteInt(kKeyTickets, tickets); }
 int PlayerData::GetCoinMultiplier() const { return ReadInt(kKeyCoinMultiplier, 1); }
@@ -189,6 +231,10 @@ int PlayerData::GetWorldObjectProgress(int world) const { return ReadInt(Key(kKe
 void PlayerData::SetWorldObjectProgress(int world, int part) { WriteInt(Key(kKeyWorldProgress, world), part); }
 int PlayerData::GetWorldObjectsOwned(int world) const { return ReadInt(Key(kKeyWorldOwned, world), 0); }
 void PlayerData::SetWorldObjectsOwned(int world, int count) { WriteInt(Key(kKeyWorldOwned, world), count); }
+void PlayerData::SetWorldObjectCompleted(int world, int owned) {
+    WriteInt(Key(kKeyWorldProgress, world), 1, false);
+    WriteInt(Key(kKeyWorldOwned, world), owned);
+}
 int PlayerData::GetCollectible(std::string_view id) const { return ReadInt(Key(kKeyCollectible, id), 0); }
 void PlayerData::SetCollectible(std::string_view id, int level) { WriteInt(Key(kKeyCollectible, id), level); }
 int PlayerData::GetMonumentProgress(std::string_view id) const { return ReadInt(Key(kKeyMonument, id), 0); }
@@ -201,7 +247,7 @@ void PlayerData::SetTutorial(std::string_view key, bool done) {
 }
 
 int PlayerData::GetRetryCount(int world) const { return ReadInt(Key(kKeyRetries, world), 0); }
-void PlayerData::AddRetryCount(int world) { WriteInt(Key(kKeyRetries, world), GetRetryCount(world) + 1); }
+void PlayerData::AddRetryCount(int world) { WriteInt(Key(kKeyRetries, world), engine::Mathf::SaturatingAdd(GetRetryCount(world), 1)); }
 void PlayerData::ResetRetryCount(int world) { WriteInt(Key(kKeyRetries, world), 0); }
 
 std::string PlayerData::GetUserId() {
@@ -250,10 +296,10 @@ bool PlayerData::GetIsNewDailyChallenge() const { return ReadBool(kKeyChallengeN
 void PlayerData::SetIsNewDailyChallenge(bool isNew) { WriteBool(kKeyChallengeNew, isNew); }
 int PlayerData::GetDailyChallengeRunCount() const { return ReadInt(kKeyChallengeRuns, 0); }
 void PlayerData::SetDailyChallengeRunCount(int count) { WriteInt(kKeyChallengeRuns, count); }
-void PlayerData::AddDailyChallengeRunCount() { SetDailyChallengeRunCount(GetDailyChallengeRunCount() + 1); }
+void PlayerData::AddDailyChallengeRunCount() { SetDailyChallengeRunCount(engine::Mathf::SaturatingAdd(GetDailyChallengeRunCount(), 1)); }
 void PlayerData::ResetDailyChallengeRunCount() { SetDailyChallengeRunCount(0); }
 int PlayerData::GetDailyChallengeCount() const { return ReadInt(kKeyChallengeCount, 0); }
-void PlayerData::AddDailyChallengeCount() { WriteInt(kKeyChallengeCount, GetDailyChallengeCount() + 1); }
+void PlayerData::AddDailyChallengeCount() { WriteInt(kKeyChallengeCount, engine::Mathf::SaturatingAdd(GetDailyChallengeCount(), 1)); }
 
 std::vector<int> PlayerData::GetActiveTasks() const { return DecodeIntList(Store().GetString(kKeyActiveTasks)); }
 void PlayerData::SetActiveTasks(const std::vector<int>& taskIds) { WriteString(kKeyActiveTasks, EncodeIntList(taskIds)); }
@@ -286,7 +332,7 @@ bool PlayerData::GetItemNewFlag(std::string_view id) const { return ReadBool(Key
 void PlayerData::SetItemNewFlag(std::string_view id, bool isNew) { WriteBool(Key(kKeyItemNew, id), isNew); }
 int PlayerData::GetItemGroupNewFlagCounter(std::string_view group) const { return ReadInt(Key(kKeyGroupNew, group), 0); }
 void PlayerData::AddGroupNewFlagCounter(std::string_view group, int add) {
-    WriteInt(Key(kKeyGroupNew, group), GetItemGroupNewFlagCounter(group) + add);
+    WriteInt(Key(kKeyGroupNew, group), engine::Mathf::SaturatingAdd(GetItemGroupNewFlagCounter(group), add));
 }
 void PlayerData::SendOnUpdateNewGroupEvent() { OnUpdateNewGroup.Raise(); }
 

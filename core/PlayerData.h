@@ -86,6 +86,9 @@ public:
     void SetWorldObjectProgress(int world, int part);
     [[nodiscard]] int GetWorldObjectsOwned(int world) const;
     void SetWorldObjectsOwned(int world, int count);
+    // The next object of the world begins: its part goes back to 1 and the count of objects owned
+    // becomes owned, in one flush, so a crash between the two cannot lose the completed object.
+    void SetWorldObjectCompleted(int world, int owned);
     [[nodiscard]] int GetCollectible(std::string_view id) const;
     void SetCollectible(std::string_view id, int level);
     [[nodiscard]] int GetMonumentProgress(std::string_view id) const;
@@ -173,6 +176,9 @@ public:
     [[nodiscard]] engine::PrefsStore& Store() const;
 
 private:
+    // True when the store holds keys other than those the "Start" scene writes on a fresh install.
+    [[nodiscard]] bool HoldsProgress() const;
+    void KeepNewerStoreCopy(int storedVersion);
     void WriteInt(std::string_view key, int value, bool flush = true);
     void WriteBool(std::string_view key, bool value, bool flush = true);
     void WriteString(std::string_view key, std::string_view value, bool flush = true);

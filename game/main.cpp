@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Engine engine(*options);
-    if (!engine.Init()) return 1;
+    if (!engine.Init()) return engine.InitFailureExitCode();
     RegisterCoreComponents(engine.Types());
     RegisterRunComponents(engine.Types());
     RegisterStreetComponents(engine.Types());

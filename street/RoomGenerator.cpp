@@ -6,6 +6,7 @@
 #include "core/MyRandom.h"
 #include "engine/assets/Resources.h"
 #include "engine/log/Log.h"
+#include "engine/platform/Platform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Stopwatch.h"
@@ -74,6 +75,18 @@ void RoomGenerator::Start() {
     }
     if (mIndex == nullptr) {
         engine::LogError("RoomGenerator: no room index at RoomIndex");
+        // Without the index no street can be laid and a run would never end.
+        if (auto* platform = GetWorld().Service<engine::Platform>()) {
+            const auto* resources = GetWorld().Service<engine::Resources>();
+            const bool exists = resources != nullptr &&
+                                resources->Exists(DataRoomIndex::kResourcePath, engine::ResourceKind::Record);
+            const std::string file =
+                resources != nullptr ? (resources->Root() / (std::string(DataRoomIndex::kResourcePath) + ".json")).string()
+                                     : std::string();
+            platform->FatalContentError(std::string(DataRoomIndex::kResourcePath) + " (" + file + ")",
+                                        exists ? "the room index cannot be read (see the asset error above)"
+                                               : "the room index file is missing");
+        }
     }
     roomAlgo.allRooms = mIndex != nullptr ? &mIndex->index : nullptr;
 

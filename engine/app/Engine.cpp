@@ -1,6 +1,7 @@
 #include "engine/app/Engine.h"
 
 #include "engine/app/FrameStatsWriter.h"
+#include "engine/app/QuitSignals.h"
 #include "engine/app/WindowFrontend.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioDevice.h"
@@ -12,6 +13,7 @@
 #include "engine/components/RenderComponents.h"
 #include "engine/components/RenderSystem.h"
 #include "engine/log/Log.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/render/NullRenderDevice.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/scene/SceneManager.h"
@@ -50,6 +52,7 @@ void FeedInput(Input& input, const ScriptEvent& event) {
 Engine::Engine(CommandLine options) : mOptions(std::move(options)) {}
 
 Engine::~Engine() {
+    mQuitSignals.reset();
     // The world goes first: its components may still use the services below on destruction.
     mScenes.reset();
     mTemplates.reset();
@@ -63,6 +66,21 @@ bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
     if (!mPlatform.SetUpPersistentDataPath(mOptions.DataDir)) {
         LogError("The data folder cannot be used");
         return false;
+    }
+    {
+        std::string error;
+        bool heldByAnother = false;
+        mDataLock = DataFolderLock::Acquire(mPlatform.PersistentDataPath, error, heldByAnother);
+        if (!mDataLock) {
+            if (heldByAnother) {
+                LogError("Another Splotchly! is already running on the data folder " + error +
+                         "; quit it first or start this one with another " + std::string(Platform::kDataDirOption));
+                mInitFailureExitCode = kExitUsage;
+            } else {
+                LogError("The data folder cannot be locked: " + error);
+            }
+            return false;
+        }
     }
     if (!Log::Init(mPlatform.PersistentDataPath)) LogWarning("Log file could not be opened; logging to the console only");
 
@@ -113,9 +131,8 @@ bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
     mResources = std::make_unique<Resources>(root);
     mPlatform.StreamingAssetsPath = mResources->StreamingAssetsPath();
 
-    if (!mPrefs.Open(mPlatform.PersistentDataPath / "prefs.db")) {
-        LogError("Preferences cannot be stored; progress is kept for this session only");
-    }
+    // A store that cannot be written now has said so in the log; the game plays on from memory.
+    (void)mPrefs.Open(mPlatform.PersistentDataPath / "prefs.db");
 
     mTweens = std::make_unique<TweenManager>(kDefaultTweenCapacity);
     // The headless game never opens a sound device; a window does unless SPLOTCHLY_AUDIO=silent.
@@ -152,6 +169,10 @@ bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
     // Registers itself as the world's Physics service and steps after each FixedUpdate.
     mPhysics = std::make_unique<Physics>(*mWorld);
     mTemplates = std::make_unique<TemplateLoader>(*mWorld, *mResources);
+    mTemplates->SetFatalHandler([this](std::string_view path, std::string_view reason) {
+        const std::filesystem::path file = mResources->Root() / (std::string(path) + ".json");
+        mPlatform.FatalContentError(std::string(path) + " (" + file.string() + ")", reason);
+    });
     mScenes = std::make_unique<SceneManager>(*mWorld, *mTemplates);
     RegisterServices();
     mWorld->AddPhaseHook(FramePhase::Render, [this] {
@@ -180,6 +201,7 @@ bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
         mScript = InputScript::Load(*mOptions.InputScript);
         if (!mScript) return false;
     }
+    mQuitSignals = std::make_unique<QuitSignals>();
     return true;
 }
 
@@ -290,7 +312,7 @@ void Engine::Step() {
     if (mVirtualClock != nullptr) mVirtualClock->Advance(frameSeconds);
     if (mFrontend) mFrontend->Present(*this);
     ++mFramesRun;
-    if (mPlatform.IsQuitRequested) mQuit = true;
+    if (mPlatform.IsQuitRequested || (mQuitSignals && QuitSignals::Caught() != 0)) mQuit = true;
 }
 
 int Engine::Run() {
@@ -323,8 +345,15 @@ int Engine::Run() {
             LogWarning("No frame to write to " + mOptions.Screenshot->string());
         }
     }
-    if (mPrefs.IsOpen()) (void)mPrefs.Flush();
+    if (mQuitSignals && QuitSignals::Caught() != 0) {
+        LogInfo(std::string("Quit on ") + QuitSignals::Name(QuitSignals::Caught()));
+    }
+    (void)mPrefs.Flush();
     LogInfo("Frames run: " + std::to_string(mFramesRun));
+    if (!mPlatform.FatalContentMessage.empty()) {
+        if (mFrontend && !mFrontend->IsHeadless()) mFrontend->ShowFatalMessage(mPlatform.FatalContentMessage);
+        return kExitFatalContent;
+    }
     return 0;
 }
 

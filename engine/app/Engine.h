@@ -23,6 +23,8 @@
 namespace engine {
 
 class AudioDevice;
+class DataFolderLock;
+class QuitSignals;
 class Physics;
 class RenderSystem;
 class FontLibrary;
@@ -42,6 +44,10 @@ public:
     static constexpr int kDefaultTweenCapacity = 800;
     // The headless game's screen: a phone of this density (--dpi changes it), at Input's default size.
     static constexpr float kHeadlessDpi = 326.0f;
+    // Exit codes of the game (the README lists them).
+    static constexpr int kExitStartFailure = 1;
+    static constexpr int kExitUsage = 2; // a bad command line, or the data folder in use by another game
+    static constexpr int kExitFatalContent = 3;
 
     explicit Engine(CommandLine options);
     ~Engine();
@@ -50,11 +56,15 @@ public:
 
     // Data folder, log, clock, random seed, assets, preferences. False when the game cannot run.
     [[nodiscard]] bool Init(std::optional<std::filesystem::path> assetsRoot = std::nullopt);
+    // The process's exit code after Init has failed.
+    int InitFailureExitCode() const { return mInitFailureExitCode; }
     void SetFrontend(std::unique_ptr<Frontend> frontend) { mFrontend = std::move(frontend); }
 
     // Queues the first scene; --scene overrides the game's choice.
     void OpenFirstScene(const std::string& gameFirstScene);
-    // Runs until --frames are done, the script or the player quits, or the window closes.
+    // Runs until --frames are done, the script or the player quits, the window closes, a quit
+    // signal arrives or content the game needs turns out missing. The exit code: 0, or
+    // kExitFatalContent (in a window after a plain message).
     int Run();
     // One frame of the main loop (tests drive it frame by frame).
     void Step();
@@ -106,6 +116,8 @@ private:
     AdvertisingNetwork mAdvertising;
     AnalyticsSink mAnalyticsSink;
     AttributionSink mAttribution;
+    // Taken before the log file and the store are opened; let go after both are closed.
+    std::unique_ptr<DataFolderLock> mDataLock;
     Input mInput;
     Time mTime;
     Random mRandom;
@@ -128,6 +140,8 @@ private:
     std::unique_ptr<Frontend> mFrontend;
     std::optional<InputScript> mScript;
     std::function<void(const ScriptEvent&)> mScriptInput;
+    std::unique_ptr<QuitSignals> mQuitSignals;
+    int mInitFailureExitCode = kExitStartFailure;
     int64_t mFramesRun = 0;
     bool mQuit = false;
     uint64_t mLastCounter = 0;

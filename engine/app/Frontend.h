@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace engine {
 
@@ -18,6 +19,8 @@ public:
     // Writes the last presented frame as PNG; false when there is nothing to write.
     virtual bool SaveScreenshot(const std::filesystem::path& file) = 0;
     virtual bool IsHeadless() const = 0;
+    // Tells the player, in plain words, why the game stops; returns once the message is dismissed.
+    virtual void ShowFatalMessage(const std::string& text) { (void)text; }
 };
 
 } // namespace engine

@@ -8,6 +8,11 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace engine {
@@ -64,6 +69,29 @@ bool WindowFrontend::PumpEvents(Engine& engine) {
 }
 
 void WindowFrontend::Present(Engine&) { mWindow->Swap(); }
+
+void WindowFrontend::ShowFatalMessage(const std::string& text) {
+    const std::string message = "Splotchly! cannot start because some of its files are missing or damaged.\n\n" +
+                                text + "\n\nReinstalling the game should mend this.";
+    int timeoutSeconds = 0;
+    if (const char* env = std::getenv("SPLOTCHLY_MESSAGE_SECONDS"); env != nullptr) timeoutSeconds = std::atoi(env);
+    LogInfo("Showing the message: " + text);
+    if (timeoutSeconds <= 0) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Splotchly!", message.c_str(), mWindow->NativeHandle());
+        return;
+    }
+    // The box blocks until dismissed, so it runs beside this thread, which stops waiting after the
+    // timeout; the process then exits and takes the box with it.
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread([message, done] {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Splotchly!", message.c_str(), nullptr);
+        done->store(true);
+    }).detach();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    while (!done->load() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
 
 bool WindowFrontend::SaveScreenshot(const std::filesystem::path& file) {
     std::vector<uint8_t> pixels;

@@ -22,6 +22,9 @@ public:
     void Present(Engine& engine) override;
     bool SaveScreenshot(const std::filesystem::path& file) override;
     bool IsHeadless() const override { return false; }
+    // A message box over the window. SPLOTCHLY_MESSAGE_SECONDS (whole seconds) closes it by itself
+    // for unattended runs; otherwise it waits for the player.
+    void ShowFatalMessage(const std::string& text) override;
 
 private:
     WindowFrontend() = default;

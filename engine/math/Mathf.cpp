@@ -1,5 +1,7 @@
 #include "engine/math/Mathf.h"
 
+#include <climits>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -155,6 +157,16 @@ float Mathf::PerlinNoise(float x, float y) {
         LerpUnclamped(Gradient(Perm(a + 1), fx, fy - 1.0f), Gradient(Perm(b + 1), fx - 1.0f, fy - 1.0f), u);
     const float noise = LerpUnclamped(bottom, top, v);
     return Clamp01(0.5f + 0.5f * noise);
+}
+
+int32_t Mathf::SaturatingAdd(int32_t a, int32_t b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+}
+
+int32_t Mathf::SaturatingSubtract(int32_t a, int32_t b) {
+    const int64_t difference = static_cast<int64_t>(a) - b;
+    return static_cast<int32_t>(std::clamp<int64_t>(difference, INT32_MIN, INT32_MAX));
 }
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace engine {
 
 // Scalar helpers the game code leans on: interpolation, clamping, angle wrapping, critically damped
@@ -13,6 +15,10 @@ public:
 
     static float Clamp(float value, float min, float max);
     static int Clamp(int value, int min, int max);
+    // a + b and a - b held at the ends of the 32-bit range instead of wrapping: for counters and
+    // sums built on stored or remote values.
+    static int32_t SaturatingAdd(int32_t a, int32_t b);
+    static int32_t SaturatingSubtract(int32_t a, int32_t b);
     static float Clamp01(float value);
 
     // t is clamped to [0, 1].

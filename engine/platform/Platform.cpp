@@ -39,6 +39,13 @@ std::filesystem::path HomeFolder(const Environment& environment) {
 
 std::string Platform::CompiledVersion() { return SPLOTCHLY_APP_VERSION; }
 
+void Platform::FatalContentError(std::string_view path, std::string_view reason) {
+    const std::string text = fmt::format("Fatal content error: {}: {}", path, reason);
+    LogError(text);
+    if (FatalContentMessage.empty()) FatalContentMessage = text;
+    Quit();
+}
+
 bool Platform::CompiledAsDevelopmentBuild() { return SPLOTCHLY_DEVELOPMENT_BUILD != 0; }
 
 std::filesystem::path Platform::DefaultPersistentDataPath(const Environment& environment) {

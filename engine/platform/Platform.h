@@ -31,6 +31,12 @@ struct Platform {
 
     void Quit() { IsQuitRequested = true; }
 
+    // Content the game cannot run without (a scene, a required template, the room index) is
+    // missing or unreadable: logs "Fatal content error: <path>: <reason>" and quits after this
+    // frame; the app then exits with code 3. The first error's text stays in FatalContentMessage.
+    void FatalContentError(std::string_view path, std::string_view reason);
+    std::string FatalContentMessage;
+
     // Sets PersistentDataPath to dataDirOverride when given, else to the default below, and
     // creates the folder. False (and an error logged) when it cannot be created; the path is
     // set either way.

@@ -111,6 +111,10 @@ GameObject* TemplateLoader::BuildNode(const nlohmann::json& node, Transform* par
         const nlohmann::json* nested = mResources.LoadJson(path);
         if (nested == nullptr || build.Depth >= kMaxTemplateDepth) {
             LogError("Asset error: " + build.File + ": template '" + path + "' could not be used");
+            if (auto required = node.find("required"); required != node.end() && required->is_boolean() &&
+                                                       required->get<bool>()) {
+                ReportFatal(path, nested == nullptr ? "template" : "template nested too deeply");
+            }
             return nullptr;
         }
         // A nested template has ids of its own: two instances of one template must each resolve
@@ -186,15 +190,23 @@ GameObject* TemplateLoader::Instantiate(std::string_view path, Transform* parent
     return Instantiate(path, options);
 }
 
+void TemplateLoader::ReportFatal(std::string_view path, std::string_view what) {
+    if (!mFatal) return;
+    const bool exists = mResources.Exists(path, ResourceKind::Template);
+    mFatal(path, std::string("the ") + std::string(what) + (exists ? " cannot be read (see the asset error above)" : " file is missing"));
+}
+
 bool TemplateLoader::LoadSceneObjects(std::string_view path, int scene) {
     const nlohmann::json* json = mResources.LoadJson(path);
     if (json == nullptr) {
         LogError("Scene not found: " + std::string(path));
+        ReportFatal(path, "scene");
         return false;
     }
     auto objects = json->find("objects");
     if (objects == json->end() || !objects->is_array()) {
         LogError("Asset error: " + std::string(path) + ": field 'objects' is missing");
+        if (mFatal) mFatal(path, "the scene has no 'objects' list");
         return false;
     }
     ReferenceResolver resolver;

@@ -4,6 +4,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json_fwd.hpp>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,11 +23,17 @@ struct LoadContext;
 // An object node: {"name", "tag", "layer", "active", "position": [x,y,z], "rotation": [x,y,z] (Euler
 // degrees), "scale", "id" (for "#id" references from fields of the same file), "components":
 // [{"type": "Name", "enabled": true, "fields": {...}}], "children": [nodes...]}. A node with
-// "template": "Path" is an instance of that template, its other keys overriding the instance root's.
-// A scene file is {"objects": [nodes...]}.
+// "template": "Path" is an instance of that template, its other keys overriding the instance root's;
+// with "required": true a missing or unreadable template is a fatal content error, not a gap.
+// A scene file is {"objects": [nodes...]}; a scene that cannot be loaded is always fatal.
 class TemplateLoader {
 public:
     TemplateLoader(World& world, Resources& resources);
+
+    // Told about content the game cannot run without (resource path and reason); without a
+    // handler the error is only logged.
+    using FatalHandler = std::function<void(std::string_view path, std::string_view reason)>;
+    void SetFatalHandler(FatalHandler handler) { mFatal = std::move(handler); }
 
     struct Options {
         Transform* Parent = nullptr;
@@ -57,9 +64,11 @@ private:
     void ApplyObjectKeys(const nlohmann::json& node, GameObject& object, Build& build);
     void AddComponents(const nlohmann::json& node, GameObject& object, Build& build);
     void Resolve(Build& build);
+    void ReportFatal(std::string_view path, std::string_view what);
 
     World& mWorld;
     Resources& mResources;
+    FatalHandler mFatal;
 };
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #include "core/PlayerData.h"
+#include "HeadlessGame.h"
 
 #include "core/CoreComponents.h"
 #include "engine/log/LogCapture.h"
@@ -13,6 +14,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <filesystem>
+#include <climits>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -247,6 +251,98 @@ TEST_F(PlayerDataWorld, CurrentOrNewerVersionsAreLeftAlone) {
         mWorld.Destroy(data.GetGameObject());
         mWorld.Frame(0.0166667);
     }
+}
+
+// Keys without a readable version are damage: a copy of the store is kept before the reset wipes
+// them. A store from a newer game is copied once, before this one writes to it.
+TEST_F(PlayerDataWorld, DamagedOrNewerVersionsKeepACopyOfTheStore) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::PrefsStore&)> version;
+        const char* copyPrefix;
+        bool isReset;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [](engine::PrefsStore&) {}, "prefs.db.unversioned-", true},
+        {"text", [](engine::PrefsStore& store) { store.SetString("v", "29"); }, "prefs.db.unversioned-", true},
+        {"negative", [](engine::PrefsStore& store) { store.SetInt("v", -7); }, "prefs.db.unversioned-", true},
+        {"lowest", [](engine::PrefsStore& store) { store.SetInt("v", INT32_MIN); }, "prefs.db.unversioned-", true},
+        {"newer", [](engine::PrefsStore& store) { store.SetInt("v", 31); }, "prefs.db.v31", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path dir = coretest::MakeTempDir(c.name);
+        ASSERT_TRUE(mStore.Open(dir / "prefs.db"));
+        c.version(mStore);
+        mStore.SetInt("coins", 900);
+        mStore.SetInt("woco1", 12);
+        mStore.SetInt("EUL", 1);
+        ASSERT_TRUE(mStore.Flush());
+        engine::LogCapture log;
+        mResets = 0;
+
+        PlayerData& data = AddManager();
+
+        std::vector<std::filesystem::path> copies;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            if (entry.path().filename().string().rfind(c.copyPrefix, 0) == 0) copies.push_back(entry.path());
+        }
+        ASSERT_EQ(copies.size(), 1u);
+        {
+            engine::PrefsStore copy;
+            ASSERT_TRUE(copy.Open(copies[0]));
+            EXPECT_EQ(copy.GetInt("coins"), 900);
+            EXPECT_EQ(copy.GetInt("woco1"), 12);
+        }
+        EXPECT_TRUE(log.ContainsPart(copies[0].string()));
+        EXPECT_EQ(mResets, c.isReset ? 1 : 0);
+        EXPECT_EQ(mStore.HasKey("coins"), !c.isReset);
+        if (c.isReset) {
+            EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Reset data"));
+            EXPECT_EQ(mStore.GetInt("v"), 29);
+        } else {
+            EXPECT_EQ(mStore.GetInt("v"), 31);
+        }
+        mWorld.Destroy(data.GetGameObject());
+        mWorld.Frame(0.0166667);
+
+        // The next start finds nothing more to copy.
+        PlayerData& again = AddManager();
+        size_t files = 0;
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++files;
+        size_t filesAfter = 0;
+        mWorld.Destroy(again.GetGameObject());
+        mWorld.Frame(0.0166667);
+        for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir)) ++filesAfter;
+        EXPECT_EQ(filesAfter, files);
+        copies.clear();
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            if (entry.path().filename().string().rfind(c.copyPrefix, 0) == 0 &&
+                entry.path().filename().string().find("-wal") == std::string::npos &&
+                entry.path().filename().string().find("-shm") == std::string::npos) {
+                copies.push_back(entry.path());
+            }
+        }
+        EXPECT_EQ(copies.size(), 1u);
+        mStore.DeleteAll();
+        ASSERT_TRUE(mStore.Flush());
+        std::filesystem::remove_all(dir);
+    }
+    // Only the agreement and consent of the "Start" scene: a fresh install, no copy.
+    const std::filesystem::path dir = coretest::MakeTempDir("fresh");
+    ASSERT_TRUE(mStore.Open(dir / "prefs.db"));
+    mStore.SetInt("EUL", 1);
+    mStore.SetInt("gdpr", 1);
+    ASSERT_TRUE(mStore.Flush());
+    engine::LogCapture log;
+    AddManager();
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        files += entry.path().filename().string().rfind("prefs.db.", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(files, 0u);
+    EXPECT_FALSE(log.ContainsPart("no readable data version"));
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(PlayerDataWorld, TutorialAndShieldWritesAreStoredBeforeTheirEvents) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "engine/log/LogCapture.h"
 
@@ -51,6 +52,18 @@ protected:
             }
         }
         return copies;
+    }
+
+    static std::string ReadFile(const fs::path& path) {
+        std::ifstream file(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    }
+    static int ErrorLines(const engine::LogCapture& capture, const std::string& part) {
+        int count = 0;
+        for (const engine::CapturedLine& line : capture.Lines()) {
+            count += line.Level == engine::LogLevel::Error && line.Text.find(part) != std::string::npos ? 1 : 0;
+        }
+        return count;
     }
 
     fs::path mDir;
@@ -187,46 +200,244 @@ TEST_F(PrefsStoreTests, UnusableFilesAreMovedAsideAndAFreshStoreIsUsed) {
     }
 }
 
-TEST_F(PrefsStoreTests, DamagedPagesFailTheIntegrityCheck) {
+TEST_F(PrefsStoreTests, DamagedPagesCarryOverEveryReadableRow) {
+    constexpr int kKeys = 2000;
     {
         engine::PrefsStore store;
         ASSERT_TRUE(store.Open(DbPath()));
-        for (int i = 0; i < 2000; ++i) {
+        for (int i = 0; i < kKeys; ++i) {
             store.SetString(Numbered("key", i), std::string(100, 'x'));
         }
         ASSERT_TRUE(store.Flush());
     }
-    // Fold the journal into the file, then scribble over the middle of the table's pages.
-    {
-        engine::PrefsStore store;
-        ASSERT_TRUE(store.Open(DbPath()));
-    }
+    // Closing folded the journal into the file; now scribble over two pages in the middle.
     const auto size = fs::file_size(DbPath());
     ASSERT_GT(size, 64u * 1024u);
     {
         std::fstream file(DbPath(), std::ios::binary | std::ios::in | std::ios::out);
-        file.seekp(static_cast<std::streamoff>(size / 2));
+        file.seekp(static_cast<std::streamoff>(size / 2 / 4096 * 4096));
         const std::string junk(8192, '\xff');
         file.write(junk.data(), static_cast<std::streamsize>(junk.size()));
     }
+    const std::string damaged = ReadFile(DbPath());
     engine::LogCapture capture;
-    engine::PrefsStore store;
-    ASSERT_TRUE(store.Open(DbPath()));
+    int kept = 0;
+    {
+        engine::PrefsStore store;
+        ASSERT_TRUE(store.Open(DbPath()));
+        ASSERT_EQ(CorruptCopies().size(), 1u);
+        EXPECT_EQ(ReadFile(CorruptCopies()[0]), damaged);
+        kept = store.KeyCount();
+        // Two pages of about 36 rows each are gone; every other row is carried over.
+        EXPECT_GT(kept, kKeys - 200);
+        EXPECT_LT(kept, kKeys);
+        EXPECT_TRUE(store.HasKey("key0"));
+        EXPECT_TRUE(store.HasKey(Numbered("key", kKeys - 1)));
+        const std::string counts = "carried over " + std::to_string(kept) + " entries, lost ";
+        EXPECT_TRUE(capture.ContainsPart(counts)) << counts;
+        EXPECT_TRUE(capture.ContainsPart("moved it to"));
+    }
+    engine::PrefsStore reopened;
+    ASSERT_TRUE(reopened.Open(DbPath()));
+    EXPECT_EQ(reopened.KeyCount(), kept);
     EXPECT_EQ(CorruptCopies().size(), 1u);
-    EXPECT_FALSE(store.HasKey("key0"));
-    EXPECT_TRUE(capture.ContainsPart("moved it to"));
 }
 
 TEST_F(PrefsStoreTests, UnopenableLocationFallsBackToMemory) {
     std::ofstream(mDir / "not-a-dir") << "x";
     engine::LogCapture capture;
     engine::PrefsStore store;
+    store.SetRetryInterval(0.0);
     EXPECT_FALSE(store.Open(mDir / "not-a-dir" / "prefs.db"));
-    EXPECT_FALSE(store.IsOpen());
+    EXPECT_FALSE(store.IsSaving());
     store.SetInt("coins", 3);
     EXPECT_EQ(store.GetInt("coins"), 3);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(ErrorLines(capture, "progress is not being saved"), 1);
+}
+
+// Faults that file modes cannot make for a root user, injected at each step through the store's
+// hook. Whatever fails, the file keeps its last committed bytes, the session plays on from memory
+// with one error line, and the writes land once the fault is gone.
+TEST_F(PrefsStoreTests, WriteFaultsKeepTheFileAndLandOnceTheyPass) {
+    struct Case {
+        const char* name;
+        engine::PrefsStore::Step step;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"full disk at open", engine::PrefsStore::Step::Open, SQLITE_FULL},
+        {"I/O error at open", engine::PrefsStore::Step::Open, SQLITE_IOERR},
+        {"read-only at open", engine::PrefsStore::Step::Open, SQLITE_READONLY},
+        {"locked at open", engine::PrefsStore::Step::Open, SQLITE_BUSY},
+        {"full disk at write", engine::PrefsStore::Step::Write, SQLITE_FULL},
+        {"I/O error at write", engine::PrefsStore::Step::Write, SQLITE_IOERR_WRITE},
+        {"read-only at write", engine::PrefsStore::Step::Write, SQLITE_READONLY},
+        {"locked at write", engine::PrefsStore::Step::Write, SQLITE_BUSY},
+        {"full disk at commit", engine::PrefsStore::Step::Commit, SQLITE_FULL},
+        {"I/O error at commit", engine::PrefsStore::Step::Commit, SQLITE_IOERR_FSYNC},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(mDir);
+        fs::create_directories(mDir);
+        {
+            engine::PrefsStore store;
+            ASSERT_TRUE(store.Open(DbPath()));
+            store.SetInt("v", 29);
+            store.SetInt("coins", 100);
+            store.SetString("H_HE", "0102");
+            ASSERT_TRUE(store.Flush());
+        }
+        const std::string before = ReadFile(DbPath());
+        bool failing = true;
+        engine::LogCapture capture;
+        {
+            engine::PrefsStore store;
+            store.SetRetryInterval(0.0);
+            store.SetFaultHook([&](engine::PrefsStore::Step step) { return failing && step == c.step ? c.code : 0; });
+            const bool opened = store.Open(DbPath());
+            EXPECT_EQ(opened, c.step != engine::PrefsStore::Step::Open) << c.name;
+            EXPECT_EQ(store.GetInt("coins"), 100) << c.name;
+            EXPECT_EQ(store.GetString("H_HE"), "0102") << c.name;
+            for (int coins = 110; coins <= 200; coins += 10) {
+                store.SetInt("coins", coins);
+                store.SetInt("p7", coins / 10);
+                EXPECT_FALSE(store.Flush()) << c.name;
+            }
+            store.DeleteKey("H_HE");
+            EXPECT_FALSE(store.Flush()) << c.name;
+            EXPECT_FALSE(store.IsSaving()) << c.name;
+            EXPECT_EQ(store.GetInt("coins"), 200) << c.name;
+            EXPECT_EQ(ReadFile(DbPath()), before) << c.name;
+            {
+                engine::PrefsStore reader;
+                ASSERT_TRUE(reader.Open(DbPath())) << c.name;
+                EXPECT_EQ(reader.GetInt("coins"), 100) << c.name;
+            }
+            EXPECT_EQ(ErrorLines(capture, "progress is not being saved"), 1) << c.name;
+            EXPECT_EQ(ErrorLines(capture, ""), 1) << c.name;
+
+            failing = false;
+            EXPECT_TRUE(store.Flush()) << c.name;
+            EXPECT_TRUE(store.IsSaving()) << c.name;
+            EXPECT_TRUE(capture.ContainsPart("saved to " + DbPath().string() + " again")) << c.name;
+        }
+        engine::PrefsStore reopened;
+        ASSERT_TRUE(reopened.Open(DbPath())) << c.name;
+        EXPECT_EQ(reopened.GetInt("coins"), 200) << c.name;
+        EXPECT_EQ(reopened.GetInt("p7"), 20) << c.name;
+        EXPECT_EQ(reopened.GetInt("v"), 29) << c.name;
+        EXPECT_FALSE(reopened.HasKey("H_HE")) << c.name;
+        EXPECT_TRUE(CorruptCopies().empty()) << c.name;
+    }
+}
+
+// A second program holding the write lock for real: writes wait briefly, then play from memory
+// until the lock is released.
+TEST_F(PrefsStoreTests, ALockHeldByAnotherProgramDelaysWritesOnly) {
+    {
+        engine::PrefsStore store;
+        ASSERT_TRUE(store.Open(DbPath()));
+        store.SetInt("coins", 100);
+        ASSERT_TRUE(store.Flush());
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    engine::LogCapture capture;
+    engine::PrefsStore store;
+    store.SetRetryInterval(0.0);
+    ASSERT_TRUE(store.Open(DbPath()));
+    EXPECT_EQ(store.GetInt("coins"), 100);
+    store.SetInt("coins", 150);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_EQ(store.GetInt("coins"), 150);
+    EXPECT_TRUE(capture.ContainsPart("locked by another program"));
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
     EXPECT_TRUE(store.Flush());
-    EXPECT_TRUE(capture.ContainsPart("kept in memory only"));
+    engine::PrefsStore reader;
+    ASSERT_TRUE(reader.Open(DbPath()));
+    EXPECT_EQ(reader.GetInt("coins"), 150);
+    EXPECT_EQ(ErrorLines(capture, ""), 1);
+}
+
+// A store whose file exists but cannot be read at all is never written over: its rows would be
+// lost.
+TEST_F(PrefsStoreTests, AFileThatCannotBeReadIsNeverWrittenOver) {
+    {
+        engine::PrefsStore store;
+        ASSERT_TRUE(store.Open(DbPath()));
+        store.SetInt("coins", 100);
+        ASSERT_TRUE(store.Flush());
+    }
+    const std::string before = ReadFile(DbPath());
+    fs::rename(DbPath(), mDir / "real.db");
+    fs::create_directories(DbPath());  // a folder where the file was: neither readable nor writable
+    {
+        engine::LogCapture capture;
+        engine::PrefsStore store;
+        store.SetRetryInterval(0.0);
+        EXPECT_FALSE(store.Open(DbPath()));
+        store.SetInt("coins", 5);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_EQ(ErrorLines(capture, "progress is not being saved"), 1);
+    }
+    EXPECT_TRUE(fs::is_directory(DbPath()));
+    EXPECT_EQ(ReadFile(mDir / "real.db"), before);
+}
+
+TEST_F(PrefsStoreTests, KeepCopyHoldsTheCommittedRows) {
+    engine::PrefsStore store;
+    ASSERT_TRUE(store.Open(DbPath()));
+    store.SetInt("v", 31);
+    store.SetInt("coins", 42);
+    const auto copy = store.KeepCopy("v31");
+    ASSERT_TRUE(copy.has_value());
+    EXPECT_EQ(copy->filename().string(), "prefs.db.v31");
+    store.SetInt("coins", 43);
+    ASSERT_TRUE(store.Flush());
+    engine::PrefsStore kept;
+    ASSERT_TRUE(kept.Open(*copy));
+    EXPECT_EQ(kept.GetInt("coins"), 42);
+    EXPECT_EQ(kept.GetInt("v"), 31);
+}
+
+TEST_F(PrefsStoreTests, RowsThatDoNotMatchTheirTypeReadAsDefaultsWithAWarning) {
+    {
+        engine::PrefsStore store;
+        ASSERT_TRUE(store.Open(DbPath()));
+        store.SetInt("coins", 5);
+        ASSERT_TRUE(store.Flush());
+    }
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw,
+                           "INSERT INTO prefs VALUES ('ticks', 1, 'lots'), ('cmul', 3, 7), ('big', 1, 5000000000), "
+                           "('selw', 9, 2)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+    engine::LogCapture capture;
+    engine::PrefsStore store;
+    ASSERT_TRUE(store.Open(DbPath()));
+    EXPECT_EQ(store.GetInt("coins"), 5);
+    for (const char* key : {"ticks", "cmul", "big", "selw"}) {
+        EXPECT_TRUE(store.HasKey(key)) << key;
+        EXPECT_EQ(store.GetInt(key, -3), -3) << key;
+        EXPECT_EQ(store.GetString(key, "none"), "none") << key;
+        EXPECT_TRUE(capture.ContainsPart(std::string("\"") + key + "\" does not hold")) << key;
+    }
+    // Once per key, not once per read.
+    const size_t lines = capture.Lines().size();
+    EXPECT_EQ(store.GetInt("ticks", 0), 0);
+    EXPECT_EQ(capture.Lines().size(), lines);
+    // The rows stay in the file until the game writes those keys again.
+    store.SetInt("coins", 6);
+    ASSERT_TRUE(store.Flush());
+    engine::PrefsStore reopened;
+    ASSERT_TRUE(reopened.Open(DbPath()));
+    EXPECT_TRUE(reopened.HasKey("ticks"));
 }
 
 // The child writes key i = i and flushes, then reports i; the parent kills it at a random moment.
@@ -287,6 +498,7 @@ TEST_F(PrefsStoreTests, KillNineNeverLosesAFlushedValue) {
         ASSERT_TRUE(store.Open(path));
         EXPECT_TRUE(CorruptCopies().empty());
         EXPECT_FALSE(capture.ContainsPart("cannot be used"));
+        EXPECT_FALSE(capture.ContainsPart("not being saved"));
         int missing = 0;
         for (int32_t i = 0; i <= lastReported; ++i) {
             missing += store.GetInt(Numbered("k", i), -1) == i ? 0 : 1;
