@@ -63,6 +63,13 @@ Engine::~Engine() {
 }
 
 bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
+    // A start that stops lets the data folder go, so another start in this process can take it.
+    const bool started = Start(std::move(assetsRoot));
+    if (!started) mDataLock.reset();
+    return started;
+}
+
+bool Engine::Start(std::optional<std::filesystem::path> assetsRoot) {
     if (!mPlatform.SetUpPersistentDataPath(mOptions.DataDir)) {
         LogError("The data folder cannot be used");
         return false;

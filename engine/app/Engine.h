@@ -101,6 +101,7 @@ public:
     int64_t FramesRun() const { return mFramesRun; }
 
 private:
+    [[nodiscard]] bool Start(std::optional<std::filesystem::path> assetsRoot);
     void ApplyScriptEvents();
     // Sleeps, then yields, until the performance counter reaches deadline.
     static void WaitUntil(uint64_t deadline);
