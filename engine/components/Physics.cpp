@@ -59,6 +59,26 @@ int Physics::RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std
     return ToHits(mCastScratch, out);
 }
 
+void Physics::GatherRayCandidates(const glm::vec3& boxMin, const glm::vec3& boxMax, RayCandidates& out,
+                                  uint32_t layerMask, QueryTriggers triggers) const {
+    mBackend->GatherRayCandidates(boxMin, boxMax, {layerMask, triggers}, out);
+}
+
+bool Physics::Raycast(const RayCandidates& candidates, const glm::vec3& origin, const glm::vec3& direction,
+                      RaycastHit& hit, float maxDistance) const {
+    thread_local std::vector<RaycastHit> hits;
+    if (hits.capacity() == 0) hits.reserve(kReservedHits);
+    if (RaycastAll(candidates, origin, direction, hits, maxDistance) == 0) return false;
+    hit = hits.front();
+    return true;
+}
+
+int Physics::RaycastAll(const RayCandidates& candidates, const glm::vec3& origin, const glm::vec3& direction,
+                        std::vector<RaycastHit>& out, float maxDistance) const {
+    mBackend->RaycastAll(candidates, origin, direction, maxDistance, mCastScratch);
+    return ToHits(mCastScratch, out);
+}
+
 bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
                          float maxDistance, uint32_t layerMask, QueryTriggers triggers) const {
     thread_local std::vector<RaycastHit> hits;

@@ -16,6 +16,7 @@ namespace engine {
 class Collider;
 class PhysicsScene;
 class PhysicsWorld;
+class RayCandidates;
 class Rigidbody;
 class Transform;
 class World;
@@ -40,8 +41,8 @@ struct RaycastHit {
 // reported unless told otherwise.
 class Physics {
 public:
-    // Collider records made with the world: the game's rooms and street need about this many, so
-    // their first activation while a run is warm finds records ready.
+    // Collider records made with the world, so colliders made while a run is warm (a pooled room
+    // activated for the first time) find one ready; past this many, records are made as needed.
     static constexpr int kReservedColliders = 4096;
     static constexpr size_t kReservedHits = 64;
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
@@ -72,6 +73,14 @@ public:
     int RaycastAll(const glm::vec3& origin, const glm::vec3& direction, std::vector<RaycastHit>& out,
                    float maxDistance = kInfinity, uint32_t layerMask = kAllLayers,
                    QueryTriggers triggers = QueryTriggers::Collide) const;
+    // Many rays in one box (a row of lanes ahead): gather what they may hit once, then cast each
+    // among those. Same hits as the calls above; good until the next physics step.
+    void GatherRayCandidates(const glm::vec3& boxMin, const glm::vec3& boxMax, RayCandidates& out,
+                             uint32_t layerMask = kAllLayers, QueryTriggers triggers = QueryTriggers::Collide) const;
+    [[nodiscard]] bool Raycast(const RayCandidates& candidates, const glm::vec3& origin, const glm::vec3& direction,
+                               RaycastHit& hit, float maxDistance = kInfinity) const;
+    int RaycastAll(const RayCandidates& candidates, const glm::vec3& origin, const glm::vec3& direction,
+                   std::vector<RaycastHit>& out, float maxDistance = kInfinity) const;
     // Includes what the sphere overlaps where it starts (distance 0, normal against the direction).
     [[nodiscard]] bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
                                   float maxDistance = kInfinity, uint32_t layerMask = kAllLayers,

@@ -111,7 +111,8 @@ struct CharacterJointDesc {
 };
 
 // Whether a query reports trigger colliders.
-enum class QueryTriggers : uint8_t { Ignore, Collide };
+// Whether a query sees triggers: not at all, as well as solid colliders, or nothing but triggers.
+enum class QueryTriggers : uint8_t { Ignore, Collide, Only };
 
 struct QueryFilter {
     uint32_t LayerMask = 0xFFFFFFFFu;

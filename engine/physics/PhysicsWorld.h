@@ -4,6 +4,7 @@
 #include "engine/physics/LayerMatrix.h"
 #include "engine/physics/PhysicsIds.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/RayCandidates.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -145,6 +146,12 @@ public:
                                const QueryFilter& filter, CastHit& hit) const;
     int RaycastAll(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, const QueryFilter& filter,
                    std::vector<CastHit>& out) const;
+    // Many rays in one region (a row of lanes ahead): the objects whose bounds meet the box, once.
+    void GatherRayCandidates(const glm::vec3& boxMin, const glm::vec3& boxMax, const QueryFilter& filter,
+                             RayCandidates& out) const;
+    // The same hits as RaycastAll with the candidates' filter, tested against the candidates only.
+    int RaycastAll(const RayCandidates& candidates, const glm::vec3& origin, const glm::vec3& direction,
+                   float maxDistance, std::vector<CastHit>& out) const;
     // Colliders the sphere overlaps where it starts come first, at distance 0, with the point of
     // contact and a normal opposite to the direction.
     [[nodiscard]] bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, float maxDistance,

@@ -20,6 +20,7 @@ struct QueryContext {
     bool Passes(const ColliderRecord* c) const {
         if (c == nullptr || !c->Enabled || !LayerMatrix::IsLayer(c->Layer)) return false;
         if ((Filter.LayerMask >> c->Layer & 1u) == 0) return false;
+        if (Filter.Triggers == QueryTriggers::Only) return c->IsTrigger;
         return !(c->IsTrigger && Filter.Triggers == QueryTriggers::Ignore);
     }
     // Whole-object test; a body's compound is refined per child in the hit.
@@ -157,6 +158,78 @@ int PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction
     Fresh(tFound);
     RayCollector collector(context, tFound);
     mState->World->rayTest(ToBt(origin), ToBt(origin + unit * distance), collector);
+    ToRaycastHits(tFound, distance, origin, unit, true, out);
+    return static_cast<int>(out.size());
+}
+
+void PhysicsWorld::GatherRayCandidates(const glm::vec3& boxMin, const glm::vec3& boxMax, const QueryFilter& filter,
+                                       RayCandidates& out) const {
+    struct Gather final : btBroadphaseAabbCallback {
+        Gather(const QueryContext& context, std::vector<RayCandidates::Candidate>& objects)
+            : mContext(context), mObjects(objects) {}
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            // The ray test's own first check, so the candidates are the objects it would try.
+            if (object == nullptr || !mContext.ObjectMayPass(object)) return true;
+            // The broadphase's ray walk tests a ray against the leaf's (fattened) box, not the
+            // object's own: keep that box so each ray is filtered exactly as the walk would.
+            const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
+            if (leaf == nullptr) return true;
+            mObjects.push_back({object, ToGlm(leaf->volume.Mins()), ToGlm(leaf->volume.Maxs())});
+            return true;
+        }
+        const QueryContext& mContext;
+        std::vector<RayCandidates::Candidate>& mObjects;
+    };
+    out.mObjects.clear();
+    out.mFilter = filter;
+    out.mMin = glm::min(boxMin, boxMax);
+    out.mMax = glm::max(boxMin, boxMax);
+    if (!Finite(out.mMin) || !Finite(out.mMax)) {
+        out.mMin = out.mMax = glm::vec3(0.0f);
+        return;
+    }
+    const QueryContext context{filter};
+    Gather gather(context, out.mObjects);
+    // A hair wider than asked, so an object touching the box edge is not missed by rounding.
+    const glm::vec3 slop(1e-3f);
+    mState->Broadphase.aabbTest(ToBt(out.mMin - slop), ToBt(out.mMax + slop), gather);
+}
+
+int PhysicsWorld::RaycastAll(const RayCandidates& candidates, const glm::vec3& origin, const glm::vec3& direction,
+                             float maxDistance, std::vector<CastHit>& out) const {
+    out.clear();
+    glm::vec3 unit;
+    float distance = 0.0f;
+    if (!Finite(origin) || !Direction(direction, maxDistance, unit, distance) || distance <= 0.0f) return 0;
+    const glm::vec3 end = origin + unit * distance;
+    const auto inside = [&](const glm::vec3& p) {
+        return glm::all(glm::greaterThanEqual(p, candidates.mMin)) && glm::all(glm::lessThanEqual(p, candidates.mMax));
+    };
+    // Outside the gathered box the candidates may miss something: ask the whole world.
+    if (!inside(origin) || !inside(end)) return RaycastAll(origin, direction, maxDistance, candidates.mFilter, out);
+    const QueryContext context{candidates.mFilter};
+    Fresh(tFound);
+    RayCollector collector(context, tFound);
+    const btVector3 rayFrom = ToBt(origin);
+    const btVector3 rayTo = ToBt(end);
+    const btTransform from(btQuaternion::getIdentity(), rayFrom);
+    const btTransform to(btQuaternion::getIdentity(), rayTo);
+    // The leaf test of the broadphase's ray walk, computed as it computes it.
+    const btVector3 rayDir = (rayTo - rayFrom).normalized();
+    const btVector3 inverse(rayDir[0] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[0],
+                            rayDir[1] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[1],
+                            rayDir[2] == btScalar(0.0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1.0) / rayDir[2]);
+    const unsigned int signs[3] = {inverse[0] < 0.0, inverse[1] < 0.0, inverse[2] < 0.0};
+    const btScalar lambdaMax = rayDir.dot(rayTo - rayFrom);
+    for (const RayCandidates::Candidate& candidate : candidates.mObjects) {
+        btVector3 bounds[2] = {ToBt(candidate.LeafMin), ToBt(candidate.LeafMax)};
+        btScalar tmin = 1.0f;
+        if (!btRayAabb2(rayFrom, inverse, signs, bounds, tmin, 0.0f, lambdaMax)) continue;
+        const btCollisionObject* object = candidate.Object;
+        btCollisionWorld::rayTestSingle(from, to, const_cast<btCollisionObject*>(object), // Bullet's signature; not written
+                                        object->getCollisionShape(), object->getWorldTransform(), collector);
+    }
     ToRaycastHits(tFound, distance, origin, unit, true, out);
     return static_cast<int>(out.size());
 }

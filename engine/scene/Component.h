@@ -95,8 +95,9 @@ private:
     bool mStarted = false;
     bool mStartQueued = false;
     bool mEnabledCalled = false; // OnEnable ran and OnDisable has not yet
-    bool mInActive = false;      // in the world's active list
-    uint32_t mActiveToken = 0;
+    bool mInActive = false;      // in the world's phase lists (those of the hooks it has)
+    // Where it sits in each of the world's phase lists it is in, so leaving one is a single write.
+    std::array<uint32_t, 5> mPhaseSlots{};
 };
 
 // Flags telling the world which hooks a component type overrides (computed at compile time).

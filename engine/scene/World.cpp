@@ -10,12 +10,26 @@
 
 namespace engine {
 
+namespace {
+// Indices of World::mPhases.
+constexpr size_t kPhaseFixedUpdate = 0;
+constexpr size_t kPhaseUpdate = 1;
+constexpr size_t kPhaseLateUpdate = 2;
+constexpr size_t kPhasePause = 3;
+constexpr size_t kPhaseFocus = 4;
+} // namespace
+
 Object* ResolveObject(World* world, ObjectId id) { return world ? world->Resolve(id) : nullptr; }
 
 World::World(TypeRegistry& types, Time& time) : mTypes(types), mTime(time) {
     mSlots.reserve(4096);
     mFreeSlots.reserve(4096);
-    mActive.reserve(4096);
+    constexpr std::array<uint32_t, kPhaseCount> kPhaseHooks{kHookFixedUpdate, kHookUpdate, kHookLateUpdate,
+                                                            kHookPause, kHookFocus};
+    for (size_t phase = 0; phase < kPhaseCount; ++phase) {
+        mPhases[phase].Hook = kPhaseHooks[phase];
+        mPhases[phase].Entries.reserve(1024);
+    }
     mPendingStarts.reserve(1024);
     mStartScratch.reserve(1024);
     mTreeScratch.reserve(256);
@@ -235,42 +249,48 @@ void World::OnComponentEnabledChanged(Component& component) {
     }
 }
 
-// The active list never reorders or shrinks while a phase walks it: removals clear the
-// component's flag and the entry is dropped at the next compaction.
+// The phase lists never reorder or shrink while a phase walks them: a component leaving one only
+// nulls its entry, and the nulls are dropped by the compaction after the phase.
 void World::AddActive(Component& component) {
-    component.mActiveToken++;
     component.mInActive = true;
-    mActive.push_back({&component, component.mActiveToken});
+    for (size_t phase = 0; phase < kPhaseCount; ++phase) {
+        PhaseList& list = mPhases[phase];
+        if ((component.mHooks & list.Hook) == 0) continue;
+        component.mPhaseSlots[phase] = static_cast<uint32_t>(list.Entries.size());
+        list.Entries.push_back(&component);
+    }
 }
 
 void World::RemoveActive(Component& component) {
+    if (!component.mInActive) return;
     component.mInActive = false;
-    mActiveHasHoles = true;
-    if (mIteratingActive == 0) CompactActive();
+    for (size_t phase = 0; phase < kPhaseCount; ++phase) {
+        PhaseList& list = mPhases[phase];
+        if ((component.mHooks & list.Hook) == 0) continue;
+        list.Entries[component.mPhaseSlots[phase]] = nullptr;
+        list.HasHoles = true;
+    }
 }
 
 void World::CompactActive() {
-    // Never while a phase walks the list: it holds indices into it.
-    if (!mActiveHasHoles || mIteratingActive > 0) return;
-    mActive.erase(std::remove_if(mActive.begin(), mActive.end(),
-                                 [](const ActiveEntry& e) {
-                                     return e.Target == nullptr || !e.Target->mInActive ||
-                                            e.Target->mActiveToken != e.Token;
-                                 }),
-                  mActive.end());
-    mActiveHasHoles = false;
-}
-
-void World::ForgetActive(Component& component) {
-    component.mInActive = false;
-    mActiveHasHoles = true;
-    // Freed in the middle of a phase (a scene destroyed from an update): the walk must not read it.
-    if (mIteratingActive > 0) {
-        for (ActiveEntry& entry : mActive) {
-            if (entry.Target == &component) entry.Target = nullptr;
+    // Never while a phase walks the lists: it holds indices into them.
+    if (mIteratingActive > 0) return;
+    for (size_t phase = 0; phase < kPhaseCount; ++phase) {
+        PhaseList& list = mPhases[phase];
+        if (!list.HasHoles) continue;
+        size_t kept = 0;
+        for (Component* component : list.Entries) {
+            if (component == nullptr) continue;
+            component->mPhaseSlots[phase] = static_cast<uint32_t>(kept);
+            list.Entries[kept++] = component;
         }
+        list.Entries.resize(kept);
+        list.HasHoles = false;
     }
 }
+
+// A component about to be freed: no list may keep a pointer to it, and none needs to read it.
+void World::ForgetActive(Component& component) { RemoveActive(component); }
 
 // ---- frame ------------------------------------------------------------------------------------
 
@@ -322,14 +342,13 @@ void World::RunPendingStarts() {
 }
 
 template <class Call>
-void World::ForEachActive(uint32_t hook, Call&& call) {
+void World::ForEachActive(size_t phase, Call&& call) {
     ++mIteratingActive;
-    const size_t count = mActive.size(); // components enabled during the phase wait for the next one
+    std::vector<Component*>& entries = mPhases[phase].Entries;
+    const size_t count = entries.size(); // components enabled during the phase wait for the next one
     for (size_t i = 0; i < count; ++i) {
-        const ActiveEntry entry = mActive[i];
-        Component* c = entry.Target;
-        if (c == nullptr || !c->mInActive || c->mActiveToken != entry.Token || !c->mStarted) continue;
-        if ((c->mHooks & hook) == 0) continue;
+        Component* c = entries[i];
+        if (c == nullptr || !c->mStarted) continue;
         call(*c);
     }
     --mIteratingActive;
@@ -339,7 +358,7 @@ void World::RunFixedSteps(int steps) {
     for (int step = 0; step < steps; ++step) {
         mTime.BeginFixedStep();
         SyncClocks();
-        ForEachActive(kHookFixedUpdate, [](Component& c) { c.FixedUpdate(); });
+        ForEachActive(kPhaseFixedUpdate, [](Component& c) { c.FixedUpdate(); });
         CompactActive();
         RunHooks(FramePhase::PhysicsStep);
         mScheduler.ResumeFixedStep();
@@ -351,7 +370,7 @@ void World::RunFixedSteps(int steps) {
 
 void World::RunUpdate() {
     SyncClocks();
-    ForEachActive(kHookUpdate, [](Component& c) { c.Update(); });
+    ForEachActive(kPhaseUpdate, [](Component& c) { c.Update(); });
     CompactActive();
 }
 
@@ -373,17 +392,17 @@ void World::RunRoutines() {
 }
 
 void World::RunLateUpdate() {
-    ForEachActive(kHookLateUpdate, [](Component& c) { c.LateUpdate(); });
+    ForEachActive(kPhaseLateUpdate, [](Component& c) { c.LateUpdate(); });
     CompactActive();
 }
 
 void World::SendApplicationPause(bool paused) {
-    ForEachActive(kHookPause, [paused](Component& c) { c.OnApplicationPause(paused); });
+    ForEachActive(kPhasePause, [paused](Component& c) { c.OnApplicationPause(paused); });
     CompactActive();
 }
 
 void World::SendApplicationFocus(bool focused) {
-    ForEachActive(kHookFocus, [focused](Component& c) { c.OnApplicationFocus(focused); });
+    ForEachActive(kPhaseFocus, [focused](Component& c) { c.OnApplicationFocus(focused); });
     CompactActive();
 }
 
@@ -435,6 +454,7 @@ void World::RunEndOfFrame() {
             if (GameObject* o = ref.Get()) DestroyNow(*o);
         }
     }
+    CompactActive();
 }
 
 void World::CollectTree(GameObject& object, std::vector<GameObject*>& out) const {
@@ -473,7 +493,6 @@ void World::DestroyNow(GameObject& object) {
             mScheduler.CancelAllInvokes(c);
         }
     }
-    CompactActive();
     --mDestroyDepth;
     FreeTree(object);
 }
@@ -498,7 +517,6 @@ void World::FreeTree(GameObject& object) {
             Unregister(*c);
         }
     }
-    CompactActive();
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* o = *it;
         o->mTransform.mChildren.clear();
@@ -518,7 +536,6 @@ void World::DestroyComponentNow(Component& component) {
     mScheduler.StopAll(component);
     mScheduler.CancelAllInvokes(component);
     ForgetActive(component);
-    CompactActive();
     Unregister(component);
     auto& list = object.mComponents;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == &component; });

@@ -4,6 +4,7 @@
 #include "engine/scene/Ref.h"
 #include "engine/scene/Scheduler.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -109,11 +110,6 @@ public:
     void OnActiveChanged(GameObject& object);
     void OnParentChanged(GameObject& object, bool wasActiveInHierarchy);
 
-    // An entry of the active list; stale once the component was disabled (its token moved on).
-    struct ActiveEntry {
-        Component* Target = nullptr;
-        uint32_t Token = 0;
-    };
 
 private:
     struct Slot {
@@ -147,7 +143,7 @@ private:
     void FreeTree(GameObject& object);
     void CollectTree(GameObject& object, std::vector<GameObject*>& out) const;
     template <class F> void ForEachObject(F&& visit, bool includeInactive) const;
-    template <class Call> void ForEachActive(uint32_t hook, Call&& call);
+    template <class Call> void ForEachActive(size_t phase, Call&& call);
     void RunHooks(FramePhase phase);
     void SyncClocks();
 
@@ -158,7 +154,16 @@ private:
     std::vector<Slot> mSlots;
     std::vector<uint32_t> mFreeSlots;
     std::vector<GameObject*> mRoots;
-    std::vector<ActiveEntry> mActive; // active and enabled, in order of enabling
+    // Per phase (fixed update, update, late update, pause, focus): the active and enabled components
+    // that have that callback, in order of enabling. A component leaving one leaves a null behind,
+    // dropped by the compaction at the end of the phase.
+    static constexpr size_t kPhaseCount = 5;
+    struct PhaseList {
+        uint32_t Hook = 0;
+        std::vector<Component*> Entries;
+        bool HasHoles = false;
+    };
+    std::array<PhaseList, kPhaseCount> mPhases;
     std::vector<Ref<Component>> mPendingStarts;
     std::vector<Ref<Component>> mStartScratch;
     std::vector<Ref<GameObject>> mPendingDestroy;
@@ -176,7 +181,6 @@ private:
     int mNextScene = 2;
     int mActiveScene = 0;
     int mIteratingActive = 0;
-    bool mActiveHasHoles = false;
     uint64_t mNextSequence = 1;
     int mLiveObjects = 0;
 };

@@ -36,6 +36,8 @@ void RunBot::Awake() {
     mInput = GetWorld().Service<engine::Input>();
     mPhysics = GetWorld().Service<engine::Physics>();
     mHits.reserve(64);
+    mDeadlyCandidates.Reserve(kReservedCandidates);
+    mHoleCandidates.Reserve(kReservedCandidates);
     for (int i = 0; i < kRayCount; ++i) {
         mRays[static_cast<size_t>(i)].x = (static_cast<float>(i) - static_cast<float>(kRayCount - 1) * 0.5f) * kRaySpacing;
     }
@@ -121,6 +123,16 @@ void RunBot::PlayFrame() {
 
 void RunBot::Look(const RocketController& runner, float lookAhead) {
     const glm::vec3 position = runner.GetTransform().Position();
+    // Boxes around every lane's rays (see RayClear), a little wider than the rays reach.
+    constexpr float kPad = 0.1f;
+    const float left = mRays.front().x - kPad;
+    const float right = mRays.back().x + kPad;
+    const float bodyY = std::max(position.y, 0.0f) + 0.4f;
+    mPhysics->GatherRayCandidates({left, bodyY - kPad, position.z - 0.2f - kPad},
+                                  {right, bodyY + kPad, position.z - 0.2f + lookAhead + kPad}, mDeadlyCandidates,
+                                  kDeadlyMask, engine::QueryTriggers::Ignore);
+    mPhysics->GatherRayCandidates({left, -0.4f - kPad, position.z - kPad}, {right, -0.4f + kPad, position.z + lookAhead + kPad},
+                                  mHoleCandidates, kHoleMask, engine::QueryTriggers::Only);
     for (Ray& ray : mRays) ray.clear = RayClear({ray.x, position.y, position.z}, lookAhead);
 }
 
@@ -130,9 +142,9 @@ float RunBot::RayClear(const glm::vec3& from, float lookAhead) const {
     engine::RaycastHit hit;
     // Low enough to see the lowest barrier.
     const glm::vec3 body{from.x, std::max(from.y, 0.0f) + 0.4f, from.z - 0.2f};
-    if (mPhysics->Raycast(body, forward, hit, lookAhead, kDeadlyMask, engine::QueryTriggers::Ignore)) clear = hit.Distance;
+    if (mPhysics->Raycast(mDeadlyCandidates, body, forward, hit, lookAhead)) clear = hit.Distance;
     mHits.clear();
-    const int count = mPhysics->RaycastAll({from.x, -0.4f, from.z}, forward, mHits, clear, kHoleMask, engine::QueryTriggers::Collide);
+    const int count = mPhysics->RaycastAll(mHoleCandidates, {from.x, -0.4f, from.z}, forward, mHits, clear);
     for (int i = 0; i < count; ++i) {
         const engine::RaycastHit& h = mHits[static_cast<size_t>(i)];
         if (h.HitCollider != nullptr && h.HitCollider->GetGameObject().GetComponent<Hole>() != nullptr) {
@@ -152,10 +164,11 @@ RunBot::Ahead RunBot::LookAhead(const glm::vec3& from, float lookAhead) const {
     if (mPhysics->SphereCast(body, kRunnerRadius, forward, hit, lookAhead, kDeadlyMask, engine::QueryTriggers::Ignore)) {
         ahead.deadly = hit.Distance;
     }
-    // Holes: their triggers lie just under the road.
+    // Holes: their triggers lie just under the road. Only triggers are asked for: the road's own
+    // colliders beside them would cost the sweep most of its time and are never a hole.
     const glm::vec3 road{from.x, -0.4f, from.z};
     mHits.clear();
-    const int count = mPhysics->SphereCastAll(road, 0.3f, forward, mHits, lookAhead, kHoleMask, engine::QueryTriggers::Collide);
+    const int count = mPhysics->SphereCastAll(road, 0.3f, forward, mHits, lookAhead, kHoleMask, engine::QueryTriggers::Only);
     for (int i = 0; i < count; ++i) {
         const engine::RaycastHit& h = mHits[static_cast<size_t>(i)];
         if (h.HitCollider != nullptr && h.HitCollider->GetGameObject().GetComponent<Hole>() != nullptr) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/components/Physics.h"
+#include "engine/physics/RayCandidates.h"
 #include "engine/scene/Component.h"
 
 #include <array>
@@ -39,6 +40,7 @@ public:
     static constexpr int kFinger = 7;
     // The lanes are looked down every few frames; the runner's own way every frame.
     static constexpr int kLookEveryFrames = 3;
+    static constexpr size_t kReservedCandidates = 1024;
 
     void Awake() override;
     void Update() override;
@@ -79,6 +81,10 @@ private:
     bool mEnabled = false;
     std::array<Ray, kRayCount> mRays{};
     mutable std::vector<engine::RaycastHit> mHits;
+    // What the lanes' rays may hit (obstacles at body height, hole triggers under the road),
+    // gathered once per look so the rays do not each walk the whole physics world.
+    engine::RayCandidates mDeadlyCandidates;
+    engine::RayCandidates mHoleCandidates;
     bool mFingerDown = false;
     glm::vec2 mFinger{0.0f};
     Gesture mGesture = Gesture::None;

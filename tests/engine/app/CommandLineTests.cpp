@@ -17,7 +17,8 @@ TEST(CommandLine, ReadsEveryOption) {
     std::string error;
     auto options = Parse({"--headless", "--frames", "120", "--seed", "-7", "--data-dir", "/tmp/x", "--clock",
                           "2026-03-01T00:00:00Z", "--utc-offset", "5.5", "--input", "in.txt", "--screenshot",
-                          "out.png", "--scene", "Master", "--window", "720x1280", "--fixed-step", "--run"},
+                          "out.png", "--frame-stats", "frames.csv", "--scene", "Master", "--window", "720x1280", "--fixed-step",
+                          "--run"},
                          error);
     ASSERT_TRUE(options) << error;
     EXPECT_TRUE(options->Headless);
@@ -29,6 +30,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_DOUBLE_EQ(*options->UtcOffsetHours, 5.5);
     EXPECT_EQ(options->InputScript->string(), "in.txt");
     EXPECT_EQ(options->Screenshot->string(), "out.png");
+    EXPECT_EQ(options->FrameStats->string(), "frames.csv");
     EXPECT_EQ(*options->Scene, "Master");
     EXPECT_EQ(options->WindowWidth, 720);
     EXPECT_EQ(options->WindowHeight, 1280);
@@ -39,7 +41,7 @@ TEST(CommandLine, ReadsEveryOption) {
 TEST(CommandLine, RefusesMalformedOptions) {
     const std::vector<std::vector<const char*>> cases = {
         {"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--seed", "99999999999"},
-        {"--window", "540"}, {"--window", "10x10"}, {"--utc-offset", "east"}, {"--bogus"},
+        {"--window", "540"}, {"--window", "10x10"}, {"--utc-offset", "east"}, {"--bogus"}, {"--frame-stats"},
     };
     for (const auto& args : cases) {
         std::string error;

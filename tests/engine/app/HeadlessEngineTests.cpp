@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstdio>
 #include <fstream>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -103,4 +105,55 @@ TEST_F(HeadlessEngine, APlatformSettingsFileThatCannotBeReadStopsTheStart) {
     EXPECT_TRUE(configured.GetAdvertising().Settings().NoFill);
     EXPECT_TRUE(configured.GetDataFiles().IsFailing());
     EXPECT_EQ(configured.GetDataFiles().Folder(), mRoot / "data");
+}
+
+TEST_F(HeadlessEngine, FrameStatsListEachFramesWorkAndInterval) {
+    engine::CommandLine options;
+    options.Headless = true;
+    options.Frames = 5;
+    options.DataDir = mRoot / "data";
+    options.FrameStats = mRoot / "frames.csv";
+    {
+        engine::Engine engine(options);
+        ASSERT_TRUE(engine.Init(mRoot / "assets"));
+        engine.Types().Register<Recorder>("Recorder");
+        engine.OpenFirstScene("Demo");
+        EXPECT_EQ(engine.Run(), 0);
+    }
+    std::ifstream file(mRoot / "frames.csv");
+    std::string line;
+    ASSERT_TRUE(std::getline(file, line));
+    EXPECT_EQ(line, "frame,work_ms,interval_ms");
+    int frames = 0;
+    double previousWork = 0.0;
+    while (std::getline(file, line)) {
+        int frame = -1;
+        double work = -1.0;
+        double interval = -1.0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%d,%lf,%lf", &frame, &work, &interval), 3) << line;
+        EXPECT_EQ(frame, frames);
+        EXPECT_GE(work, 0.0);
+        // The interval spans the previous frame's work, so it is never shorter.
+        if (frames > 0) {
+            EXPECT_GE(interval, previousWork);
+        } else {
+            EXPECT_EQ(interval, 0.0);
+        }
+        previousWork = work;
+        ++frames;
+    }
+    EXPECT_EQ(frames, 5);
+}
+
+TEST_F(HeadlessEngine, UnwritableFrameStatsDoNotStopTheGame) {
+    engine::CommandLine options;
+    options.Headless = true;
+    options.Frames = 3;
+    options.DataDir = mRoot / "data";
+    options.FrameStats = mRoot / "missing-folder/frames.csv";
+    engine::Engine engine(options);
+    ASSERT_TRUE(engine.Init(mRoot / "assets"));
+    engine.OpenFirstScene("Demo");
+    EXPECT_EQ(engine.Run(), 0);
+    EXPECT_EQ(engine.FramesRun(), 3);
 }

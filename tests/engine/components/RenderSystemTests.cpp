@@ -102,3 +102,37 @@ TEST_F(RenderSystemFixture, ParticleBurstsDrawWhileAliveAndMissingAssetsFallBack
     EXPECT_EQ(mRender->LoadMaterial("Materials/Absent"), mRender->DefaultMaterial());
     EXPECT_FALSE(mRender->LoadMesh("Meshes/Absent").IsValid());
 }
+
+TEST_F(RenderSystemFixture, OnDemandDrawListsAreSkippedUntilAskedThenBuiltEveryFrame) {
+    mRender->Device().SetDrawListsOnDemand(true);
+    engine::GameObject* crate = mLoader->Instantiate("Objects/Crate");
+    ASSERT_NE(crate, nullptr);
+    crate->GetTransform().SetPosition({0, 0, 10});
+    Frames(2);
+    EXPECT_FALSE(mRender->Device().WantsDrawLists());
+    // Asking builds this frame's list now, as the frame would have.
+    ASSERT_EQ(mRender->LastDrawItems().size(), 1u);
+    EXPECT_NEAR(mRender->LastDrawItems()[0].WorldBounds.Center().z, 10.0f, 1e-4f);
+    EXPECT_TRUE(mRender->Device().WantsDrawLists());
+    Frames(1);
+    EXPECT_EQ(mRender->Device().LastFrameStats().Draws.Submitted, 1u);
+    EXPECT_EQ(mRender->Device().LastFrameStats().Draws.Visible, 1u);
+}
+
+TEST_F(RenderSystemFixture, AStaticRendererKeepsItsWorldBoxUntilItOrAParentMoves) {
+    engine::GameObject& parent = mWorld->CreateObject("Parent");
+    engine::GameObject* crate = mLoader->Instantiate("Objects/Crate");
+    ASSERT_NE(crate, nullptr);
+    crate->GetTransform().SetParent(&parent.GetTransform(), false);
+    crate->GetTransform().SetLocalPosition({0, 0, 10});
+    Frames(1);
+    EXPECT_NEAR(mRender->LastDrawItems()[0].WorldBounds.Center().z, 10.0f, 1e-4f);
+    Frames(1);
+    EXPECT_NEAR(mRender->LastDrawItems()[0].WorldBounds.Center().z, 10.0f, 1e-4f);
+    parent.GetTransform().SetPosition({0, 0, 5});
+    Frames(1);
+    EXPECT_NEAR(mRender->LastDrawItems()[0].WorldBounds.Center().z, 15.0f, 1e-4f);
+    crate->GetComponent<engine::MeshFilter>()->SetBounds({{-2, -2, -2}, {2, 2, 2}});
+    Frames(1);
+    EXPECT_NEAR(mRender->LastDrawItems()[0].WorldBounds.Max.z, 17.0f, 1e-4f);
+}

@@ -508,6 +508,54 @@ TEST_F(QueryFixture, RaycastFindsTheNearestThatPassesTheFilter) {
     EXPECT_EQ(all[2].Collider, farBox);
 }
 
+TEST_F(QueryFixture, TriggersOnlyQueriesSeeNothingSolid) {
+    const QueryFilter triggers{(1u << 8) | (1u << 10), QueryTriggers::Only};
+    std::vector<CastHit> all;
+    ASSERT_EQ(world.RaycastAll({0, 0, 0}, {0, 0, 1}, 20, triggers, all), 1);
+    EXPECT_EQ(all[0].Collider, sensor);
+    ASSERT_EQ(world.SphereCastAll({0, 0, 0}, 0.3f, {0, 0, 1}, 20, triggers, all), 1);
+    EXPECT_EQ(all[0].Collider, sensor);
+    CastHit hit;
+    EXPECT_FALSE(world.Raycast({0, 0, 4}, {0, 0, 1}, 20, triggers, hit)); // past the sensor: only solid boxes
+}
+
+TEST_F(QueryFixture, RaysAmongGatheredCandidatesHitExactlyWhatWorldRaysHit) {
+    // A falling body (its broadphase box is fattened), a sphere, and shapes beside the lanes.
+    ColliderId falling;
+    (void)Body(BoxShape({0.4f, 0.4f, 0.4f}), {1.0f, 0.3f, 6.0f}, 1.0f, 8, &falling);
+    (void)Static(SphereShape(0.6f), {-1.2f, 0.0f, 8.0f}, 8);
+    (void)Static(BoxShape({0.5f, 0.5f, 0.5f}), {4.0f, 0.0f, 6.0f}, 8); // outside the box: never a candidate
+    Run(5);
+    const struct {
+        QueryFilter Filter;
+    } cases[] = {{{1u << 8, QueryTriggers::Ignore}},
+                 {{1u << 8, QueryTriggers::Collide}},
+                 {{1u << 8, QueryTriggers::Only}},
+                 {{1u << 10, QueryTriggers::Ignore}}};
+    for (const auto& c : cases) {
+        RayCandidates candidates;
+        world.GatherRayCandidates({-2.0f, -0.5f, -1.0f}, {2.0f, 0.5f, 15.0f}, c.Filter, candidates);
+        std::vector<CastHit> expected;
+        std::vector<CastHit> found;
+        // Lanes inside the box, and one reaching past its far end (cast in the whole world).
+        for (float x = -1.8f; x <= 1.8f; x += 0.3f) {
+            for (const float length : {12.0f, 30.0f}) {
+                world.RaycastAll({x, 0.1f, -0.5f}, {0, 0, 1}, length, c.Filter, expected);
+                world.RaycastAll(candidates, {x, 0.1f, -0.5f}, {0, 0, 1}, length, found);
+                ASSERT_EQ(found.size(), expected.size()) << "lane " << x << " length " << length;
+                for (size_t i = 0; i < found.size(); ++i) {
+                    EXPECT_EQ(found[i].Collider, expected[i].Collider);
+                    EXPECT_EQ(found[i].Distance, expected[i].Distance); // bit for bit
+                    EXPECT_EQ(found[i].Normal, expected[i].Normal);
+                }
+            }
+        }
+    }
+    RayCandidates narrow;
+    world.GatherRayCandidates({0.7f, -0.5f, 0.0f}, {1.5f, 0.5f, 15.0f}, {1u << 8, QueryTriggers::Ignore}, narrow);
+    EXPECT_EQ(narrow.Count(), 1u); // the falling box alone
+}
+
 TEST_F(QueryFixture, SphereCastAllIncludesWhatItOverlapsAtTheStart) {
     std::vector<CastHit> hits;
     // Starts inside the sensor's reach (r = 1 around z = 3.2).

@@ -61,6 +61,24 @@ TEST_F(DrawBatcherTests, RepeatedMeshAndMaterialBecomeOneInstancedBatch) {
     EXPECT_EQ(instances[3].World, items[3].World);
 }
 
+TEST_F(DrawBatcherTests, AnUnchangedListKeepsItsOrderAndAMovedItemIsSortedAgain) {
+    // Transparent items sort far to near: moving one past another changes the order.
+    std::vector<DrawItem> items = {Item(1, 2, {0, 0, 10}), Item(2, 2, {0, 0, 20}), Item(3, 1, {0, 0, 15})};
+    const auto order = [this] {
+        std::vector<uint32_t> meshes;
+        for (const DrawBatch& batch : mBatcher.Batches()) meshes.push_back(batch.Mesh.Value);
+        return meshes;
+    };
+    mBatcher.Build(mCamera, 1.0f, WorldBend{}, items, mLookup);
+    const std::vector<uint32_t> first = order();
+    EXPECT_EQ(first, (std::vector<uint32_t>{3, 2, 1}));
+    mBatcher.Build(mCamera, 1.0f, WorldBend{}, items, mLookup);
+    EXPECT_EQ(order(), first);
+    items[0] = Item(1, 2, {0, 0, 30});
+    mBatcher.Build(mCamera, 1.0f, WorldBend{}, items, mLookup);
+    EXPECT_EQ(order(), (std::vector<uint32_t>{3, 1, 2}));
+}
+
 TEST_F(DrawBatcherTests, CullsByFrustumLayerAndUnknownResources) {
     std::vector<DrawItem> items = {
         Item(1, 1, {0, 0, 10}),   // visible
