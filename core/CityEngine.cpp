@@ -207,7 +207,7 @@ float CityEngine::GetPaintTargetMultiplier() const {
 int CityEngine::GetRoomDifficultyIncreaseDistance() const {
     const int distance = data.roomDifficultyIncreaseDistance;
     if (data.world == 1 && GetObjectsOwned() < DataGameConfig::instance().dailyBonusOpensAfterObject) {
-        return distance * 2;
+        return engine::Mathf::SaturatingAdd(distance, distance);
     }
     return distance;
 }

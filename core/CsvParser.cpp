@@ -44,6 +44,6 @@ bool Split(std::string_view line, std::vector<std::string>& fields) {
 bool CsvParser::SplitLine(std::string_view line, std::vector<std::string>& fields) {
     if (Split(line, fields)) return true;
     fields.clear();
-    engine::LogError("CSV PARSER FAIL " + std::string(line));
+    engine::LogError("CSV PARSER FAIL " + engine::PrintableForLog(line));
     return false;
 }
