@@ -539,11 +539,8 @@ TEST(GameEngineHeadless, HostileStoredCountersStayHarmless) {
             engine::LogCapture log;
             coretest::HeadlessGame game(data);
             ASSERT_TRUE(game.Initialised());
-            int loads = 0;
-            const engine::EventToken token = MySceneManager::OnSceneLoaded.Add([&] { ++loads; });
             game.Start();
-            ASSERT_TRUE(game.StepUntil([&] { return loads == 1; }));
-            game.StepFrames(1);
+            ASSERT_TRUE(game.StepUntilLoaded(1));
             GameEngine* run = GameEngine::instance;
             ASSERT_NE(run, nullptr);
             EXPECT_EQ(run->currentLevel.world, 2);
@@ -558,7 +555,6 @@ TEST(GameEngineHeadless, HostileStoredCountersStayHarmless) {
             for (const std::string& warning : c.warnings) {
                 EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, warning)) << warning;
             }
-            MySceneManager::OnSceneLoaded.Remove(token);
         }
         MyRandom::ResetAll();
         std::filesystem::remove_all(data);

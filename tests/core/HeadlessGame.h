@@ -4,6 +4,7 @@
 // folder, store fixtures written from JSON, and a dump of the store file as it is on disk.
 
 #include "core/CoreComponents.h"
+#include "core/MySceneManager.h"
 #include "engine/app/Engine.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/World.h"
@@ -108,11 +109,13 @@ public:
         mEngine = std::make_unique<engine::Engine>(options);
         mInitialised = mEngine->Init(assetsRoot);
         if (mInitialised) RegisterCoreComponents(mEngine->Types());
+        mLoadToken = MySceneManager::OnSceneLoaded.Add([this] { ++mLoads; });
     }
 
     // Quits the way the app does: every object is destroyed through its life cycle first, so
     // managers drop their class-wide subscriptions before the engine frees them.
     ~HeadlessGame() {
+        MySceneManager::OnSceneLoaded.Remove(mLoadToken);
         if (!mInitialised) return;
         engine::World& world = mEngine->GetWorld();
         const std::vector<engine::GameObject*> roots = world.RootObjects();
@@ -138,10 +141,21 @@ public:
     void StepFrames(int frames) {
         for (int i = 0; i < frames; ++i) mEngine->Step();
     }
+    // Gameplay scene loads (OnSceneLoaded) since the game was made.
+    int Loads() const { return mLoads; }
+    // Steps until the gameplay scene has loaded count times in all, then one frame more, so its
+    // managers have started; false when maxFrames ran out first.
+    bool StepUntilLoaded(int count, int maxFrames = 1200) {
+        if (!StepUntil([&] { return mLoads >= count; }, maxFrames)) return false;
+        mEngine->Step();
+        return true;
+    }
 
 private:
     std::unique_ptr<engine::Engine> mEngine;
     bool mInitialised = false;
+    engine::EventToken mLoadToken;
+    int mLoads = 0;
 };
 
 } // namespace coretest
