@@ -1,6 +1,7 @@
 #include "core/CsvParser.h"
 
 #include "engine/log/Log.h"
+#include "engine/log/PrintableForLog.h"
 
 #include <string>
 

@@ -3,6 +3,7 @@
 #include "core/CsvParser.h"
 #include "engine/assets/Resources.h"
 #include "engine/log/Log.h"
+#include "engine/log/PrintableForLog.h"
 #include "engine/text/PlaceholderFormat.h"
 #include "engine/text/Utf8.h"
 

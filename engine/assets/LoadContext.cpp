@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
+#include "engine/log/PrintableForLog.h"
 
 namespace engine {
 namespace {

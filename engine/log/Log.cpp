@@ -85,16 +85,6 @@ void Log::Shutdown() {
     }
 }
 
-std::string PrintableForLog(std::string_view text, std::size_t maxChars) {
-    std::string out(text.substr(0, maxChars));
-    for (char& c : out) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) c = '?';
-    }
-    if (text.size() > maxChars) out += "...";
-    return out;
-}
-
 void Log::Write(LogLevel level, std::string_view text) {
     // The text goes through as the message itself, never as a format string, so braces in it
     // are written unchanged.

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <filesystem>
-#include <cstddef>
 #include <memory>
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -40,10 +38,6 @@ public:
     static void AddSink(const std::shared_ptr<spdlog::sinks::sink>& sink);
     static void RemoveSink(const std::shared_ptr<spdlog::sinks::sink>& sink);
 };
-
-// Content echoed into a log line (a CSV line, an address): control characters shown as '?', so a
-// hostile text cannot forge lines or codes, and cut after maxChars bytes with "..." added.
-std::string PrintableForLog(std::string_view text, std::size_t maxChars = 200);
 
 inline void LogInfo(std::string_view text) { Log::Write(LogLevel::Info, text); }
 inline void LogWarning(std::string_view text) { Log::Write(LogLevel::Warning, text); }

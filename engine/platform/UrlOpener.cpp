@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/log/Log.h"
+#include "engine/log/PrintableForLog.h"
 
 extern char** environ;
 

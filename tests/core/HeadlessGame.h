@@ -4,7 +4,6 @@
 // folder, store fixtures written from JSON, and a dump of the store file as it is on disk.
 
 #include "core/CoreComponents.h"
-#include "core/MySceneManager.h"
 #include "engine/app/Engine.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/scene/World.h"
@@ -21,6 +20,8 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+
+#include "core/MySceneManager.h"
 
 namespace coretest {
 
@@ -109,7 +110,6 @@ public:
         mEngine = std::make_unique<engine::Engine>(options);
         mInitialised = mEngine->Init(assetsRoot);
         if (mInitialised) RegisterCoreComponents(mEngine->Types());
-        mLoadToken = MySceneManager::OnSceneLoaded.Add([this] { ++mLoads; });
     }
 
     // Quits the way the app does: every object is destroyed through its life cycle first, so
@@ -154,8 +154,8 @@ public:
 private:
     std::unique_ptr<engine::Engine> mEngine;
     bool mInitialised = false;
-    engine::EventToken mLoadToken;
     int mLoads = 0;
+    engine::EventToken mLoadToken = MySceneManager::OnSceneLoaded.Add([this] { ++mLoads; });
 };
 
 } // namespace coretest
