@@ -170,7 +170,7 @@ int BuildingManager::GetTotalObjectsOwned() const {
     int total = 0;
     for (int world = 1; world <= worldCount(); ++world) {
         if (const CityEngine* city = GetCity(world)) {
-            total += city->GetObjectsOwned();
+            total = engine::Mathf::SaturatingAdd(total, city->GetObjectsOwned());
         }
     }
     return total;

@@ -454,6 +454,8 @@ TEST_F(GameEngineTests, WithoutHigherSubsystemsARunStillCompletes) {
 
 // The real scenes, headless: every load of the gameplay scene brings a fresh run state.
 #include "HeadlessGame.h"
+#include "core/BuildingManager.h"
+#include "core/CityEngine.h"
 #include "core/MyRandom.h"
 #include "core/MySceneManager.h"
 #include "core/ParticleySystemPoolManager.h"
@@ -531,6 +533,8 @@ TEST(GameEngineHeadless, HostileStoredCountersStayHarmless) {
             store.SetInt("wo1", 0);
             store.SetInt("wo2", 0);
             store.SetInt("woco2", c.owned);
+            store.SetInt("wop2", c.owned);
+            store.SetInt("woco1", c.owned);
             store.SetInt("AN_RE2", c.retries);
             store.SetInt("coins", c.coins);
             ASSERT_TRUE(store.Flush());
@@ -552,6 +556,13 @@ TEST(GameEngineHeadless, HostileStoredCountersStayHarmless) {
             EXPECT_EQ(store.GetInt("AN_RE2"), c.expectedRetriesStored);
             EXPECT_EQ(store.GetInt("coins"), c.expectedCoins);
             EXPECT_EQ(store.GetInt("woco2"), c.owned);
+            // Targets and totals built on the counts stay in range.
+            const CityEngine* city = BuildingManager::instance->GetCity(2);
+            ASSERT_NE(city, nullptr);
+            EXPECT_GT(city->GetPaintTarget(city->GetProgress()), 0);
+            EXPECT_GT(city->GetPaintTarget(INT32_MAX), 0);
+            EXPECT_GE(BuildingManager::instance->GetTotalObjectsOwned(), 0);
+            EXPECT_GT(CityEngine::DefaultChallengePaintTarget(city->GetObjectsOwned()), 0);
             for (const std::string& warning : c.warnings) {
                 EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, warning)) << warning;
             }
