@@ -144,8 +144,9 @@ void PlayerData::CheckVersion() {
 bool PlayerData::HoldsProgress() const {
     bool holds = false;
     Store().ForEachKey([&holds](std::string_view key) {
-        // The "Start" scene answers the agreement and the consent before the first version check.
-        holds |= key != kKeyEula && key != "gdpr";
+        // The "Start" scene answers the agreement and the consent, and counts the session, before the
+        // first version check.
+        holds |= key != kKeyEula && key != "gdpr" && key != kKeySession;
     });
     return holds;
 }
