@@ -537,6 +537,7 @@ TEST(GameEngineHeadless, HostileStoredCountersStayHarmless) {
             store.SetInt("woco1", c.owned);
             store.SetInt("AN_RE2", c.retries);
             store.SetInt("coins", c.coins);
+            store.SetInt("ticks", c.coins);
             ASSERT_TRUE(store.Flush());
         }
         {
@@ -555,6 +556,11 @@ TEST(GameEngineHeadless, HostileStoredCountersStayHarmless) {
             const engine::PrefsStore& store = game.Engine().Prefs();
             EXPECT_EQ(store.GetInt("AN_RE2"), c.expectedRetriesStored);
             EXPECT_EQ(store.GetInt("coins"), c.expectedCoins);
+            CurrencyEngine::instance->AddTickets(7, "test", nullptr);
+            EXPECT_EQ(store.GetInt("ticks"), c.expectedCoins);
+            PaintEngine::instance->monumentPaintCount = c.coins;
+            PaintEngine::instance->AddPaintMonument(7);
+            EXPECT_EQ(PaintEngine::instance->monumentPaintCount, c.expectedCoins);
             EXPECT_EQ(store.GetInt("woco2"), c.owned);
             // Targets and totals built on the counts stay in range.
             const CityEngine* city = BuildingManager::instance->GetCity(2);
