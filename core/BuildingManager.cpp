@@ -8,7 +8,9 @@
 #include "core/RecordFolder.h"
 #include "data/DataCollectibleIndex.h"
 #include "data/DataGameConfig.h"
+#include "data/DataLevelEnv.h"
 #include "data/DataWorld.h"
+#include "engine/assets/LoadContext.h"
 #include "engine/assets/Resources.h"
 #include "engine/log/Log.h"
 #include "engine/math/Mathf.h"
@@ -22,6 +24,30 @@ constexpr std::string_view kCollectionVersionKey = "C_VERSION";
 
 void LogLeftOut(const std::string& path, int world, std::string_view reason) {
     engine::LogErrorF("World data error: {0}.json: world {1} {2}; left out", path, world, reason);
+}
+
+// The world's record with every value the game cannot use put back to its default, each logged.
+DataWorld Usable(const engine::Resources& resources, const std::string& path, const DataWorld& loaded) {
+    DataWorld world = loaded;
+    const DataWorld defaults;
+    const std::string file = path + ".json";
+    if (world.roomDifficultyIncreaseDistance <= 0) {
+        engine::ReportUnusableValue(file, "roomDifficultyIncreaseDistance",
+                                    std::to_string(world.roomDifficultyIncreaseDistance),
+                                    std::to_string(defaults.roomDifficultyIncreaseDistance));
+        world.roomDifficultyIncreaseDistance = defaults.roomDifficultyIncreaseDistance;
+    }
+    if (world.maxRunnersPerRoom < 0) {
+        engine::ReportUnusableValue(file, "maxRunnersPerRoom", std::to_string(world.maxRunnersPerRoom),
+                                    std::to_string(defaults.maxRunnersPerRoom));
+        world.maxRunnersPerRoom = defaults.maxRunnersPerRoom;
+    }
+    if (!resources.Exists(std::string(DataLevelEnv::kFolder) + "/" + world.environmentId, engine::ResourceKind::Record)) {
+        engine::ReportUnusableValue(file, "environmentId", "\"" + world.environmentId + "\"",
+                                    "\"" + defaults.environmentId + "\"");
+        world.environmentId = defaults.environmentId;
+    }
+    return world;
 }
 
 }  // namespace
@@ -104,7 +130,7 @@ void BuildingManager::InitCityEngines() {
             LogLeftOut(path, world->world, "has no objects");
             continue;
         }
-        CityEngine* city = CityEngine::Create(*world, index, GetTransform());
+        CityEngine* city = CityEngine::Create(Usable(*resources, path, *world), index, GetTransform());
         cities.emplace(world->world, engine::Ref<CityEngine>(city));
         if (isMergeDue) {
             engine::LogWarning("Merge collection");
@@ -144,7 +170,7 @@ int BuildingManager::GetTotalObjectsOwned() const {
     int total = 0;
     for (int world = 1; world <= worldCount(); ++world) {
         if (const CityEngine* city = GetCity(world)) {
-            total += city->GetObjectsOwned();
+            total = engine::Mathf::SaturatingAdd(total, city->GetObjectsOwned());
         }
     }
     return total;

@@ -192,8 +192,12 @@ int CityEngine::GetPaintTarget(int part) const {
     const float multiplier = GetPaintTargetMultiplier();
     int amount = RoundHalfEven(multiplier * static_cast<float>(base));
     if (part > 1) {
-        amount = NumberExtensionMethods::RoundToNextTen(amount) +
-                 RemoteConfig::GetRemoteConfigValueInt(RemoteConfig::kPaintTargetIncrement) * (part - 1);
+        const int64_t increment = static_cast<int64_t>(RemoteConfig::GetRemoteConfigValueInt(
+                                      RemoteConfig::kPaintTargetIncrement)) *
+                                  (static_cast<int64_t>(part) - 1);
+        const int64_t total = NumberExtensionMethods::RoundToNextTen(amount) + increment;
+        amount = static_cast<int>(std::clamp<int64_t>(total, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
     }
     return NumberExtensionMethods::RoundToNextTen(amount);
 }
@@ -207,13 +211,14 @@ float CityEngine::GetPaintTargetMultiplier() const {
 int CityEngine::GetRoomDifficultyIncreaseDistance() const {
     const int distance = data.roomDifficultyIncreaseDistance;
     if (data.world == 1 && GetObjectsOwned() < DataGameConfig::instance().dailyBonusOpensAfterObject) {
-        return distance * 2;
+        return engine::Mathf::SaturatingAdd(distance, distance);
     }
     return distance;
 }
 
 int CityEngine::DefaultChallengePaintTarget(int monumentsOwned) {
     const float target =
-        std::pow(static_cast<float>(monumentsOwned + 1), kChallengeTargetExp) * static_cast<float>(kChallengeTargetBase);
+        std::pow(static_cast<float>(engine::Mathf::SaturatingAdd(monumentsOwned, 1)), kChallengeTargetExp) *
+        static_cast<float>(kChallengeTargetBase);
     return NumberExtensionMethods::RoundDigits(RoundHalfEven(target), 1000);
 }

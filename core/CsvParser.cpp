@@ -1,6 +1,7 @@
 #include "core/CsvParser.h"
 
 #include "engine/log/Log.h"
+#include "engine/log/PrintableForLog.h"
 
 #include <string>
 
@@ -44,6 +45,6 @@ bool Split(std::string_view line, std::vector<std::string>& fields) {
 bool CsvParser::SplitLine(std::string_view line, std::vector<std::string>& fields) {
     if (Split(line, fields)) return true;
     fields.clear();
-    engine::LogError("CSV PARSER FAIL " + std::string(line));
+    engine::LogError("CSV PARSER FAIL " + engine::PrintableForLog(line));
     return false;
 }

@@ -3,6 +3,7 @@
 #include "core/IEconomyAnalytics.h"
 #include "core/PlayerData.h"
 #include "engine/log/Log.h"
+#include "engine/math/Mathf.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ void CurrencyEngine::AddTickets(int count, std::string_view source, engine::Tran
         LogNoStore();
         return;
     }
-    store->SetTickets(store->GetTickets() + count);
+    store->SetTickets(engine::Mathf::SaturatingAdd(store->GetTickets(), count));
     ticketSource = sourceTransform;
     OnTicketsUpdated.Raise(count);
     ticketSource = nullptr;
@@ -101,7 +102,7 @@ void CurrencyEngine::RemoveTickets(int count, std::string_view purpose) {
         LogNoStore();
         return;
     }
-    store->SetTickets(store->GetTickets() - count);
+    store->SetTickets(engine::Mathf::SaturatingSubtract(store->GetTickets(), count));
     OnTicketsUpdated.Raise(-count);
     IEconomyAnalytics::Get().LogSpendVirtualCurrency(kTicket, count, purpose);
 }

@@ -3,7 +3,9 @@
 #include "core/CsvParser.h"
 #include "engine/assets/Resources.h"
 #include "engine/log/Log.h"
+#include "engine/log/PrintableForLog.h"
 #include "engine/text/PlaceholderFormat.h"
+#include "engine/text/Utf8.h"
 
 #include <algorithm>
 
@@ -17,7 +19,22 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 }
 
 void LogLineError(int row, std::string_view line) {
-    engine::LogErrorF("MyLocalication - Error parsing line {0} - {1}", row + 1, line);
+    engine::LogErrorF("MyLocalication - Error parsing line {0} - {1}", row + 1, engine::PrintableForLog(line));
+}
+
+// A header line and at least one line of texts after it.
+bool HasTexts(std::string_view csv) {
+    int lines = 0;
+    std::size_t start = 0;
+    while (start <= csv.size() && lines < 2) {
+        std::size_t end = csv.find('\n', start);
+        if (end == std::string_view::npos) end = csv.size();
+        std::string_view line = csv.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.find_first_not_of(" \t,") != std::string_view::npos) ++lines;
+        start = end + 1;
+    }
+    return lines >= 2;
 }
 
 } // namespace
@@ -66,6 +83,10 @@ void MyLocalization::SetLanguage(const std::string& code, engine::Resources& res
 void MyLocalization::Parse(std::string_view csv, const std::string& code) {
     const auto lineCount = static_cast<long>(std::count(csv.begin(), csv.end(), '\n')) + 1;
     engine::LogInfo("MyLocalication - use csv - lines found " + std::to_string(lineCount));
+    if (!HasTexts(csv)) {
+        engine::LogErrorF("MyLocalization - {0}.csv holds no texts; every text shows in English", kTablePath);
+        return;
+    }
     mTargetColumn = 0;
     std::vector<std::string> fields;
     std::size_t start = 0;
@@ -76,7 +97,10 @@ void MyLocalization::Parse(std::string_view csv, const std::string& code) {
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         // A blank line of a file with CR LF line ends is as empty as one without.
         if (!line.empty()) {
-            if (!CsvParser::SplitLine(line, fields)) {
+            if (!engine::IsValidUtf8(line)) {
+                engine::LogErrorF("Asset error: {0}.csv: line {1} is not valid UTF-8: {2}; line skipped", kTablePath,
+                                  row + 1, engine::PrintableForLog(line));
+            } else if (!CsvParser::SplitLine(line, fields)) {
                 LogLineError(row, line);
             } else if (!HandleRow(row, fields, line, code)) {
                 return;
@@ -106,7 +130,7 @@ bool MyLocalization::HandleRow(int row, const std::vector<std::string>& fields, 
     }
     const std::string& key = fields[1];
     const std::string& translation = fields[mTargetColumn];
-    engine::LogInfo(key + "=>" + translation);
+    engine::LogInfo(engine::PrintableForLog(key) + "=>" + engine::PrintableForLog(translation));
     strings.emplace(key, translation);
     mKeyOrder.push_back(key);
     return true;

@@ -6,6 +6,7 @@
 #include "core/TextHash.h"
 #include "engine/assets/Resources.h"
 #include "engine/log/Log.h"
+#include "engine/math/Mathf.h"
 #include "engine/scene/World.h"
 
 namespace {
@@ -95,7 +96,7 @@ int PaintEngine::GetPaintAmount(int paintId) const {
 }
 
 void PaintEngine::AddPaintMonument(int amount) {
-    monumentPaintCount += amount;
+    monumentPaintCount = engine::Mathf::SaturatingAdd(monumentPaintCount, amount);
     if (!mMonumentPaint) {
         engine::LogError("PaintEngine : no monument paint; the banked paint is not stored");
         return;

@@ -1,4 +1,5 @@
 #include "data/DataGameConfig.h"
+#include "engine/assets/LoadContext.h"
 
 #include "engine/assets/Resources.h"
 #include "engine/log/Log.h"
@@ -70,6 +71,12 @@ void DataGameConfig::Load(engine::Resources& resources) {
     // The resource loader has logged the reason already (file, and field for a bad value).
     if (const DataGameConfig* loaded = resources.Load<DataGameConfig>(kResourcePath)) {
         state.record = *loaded;
+        const DataGameConfig defaults;
+        if (state.record.savemeCount < 0) {
+            engine::ReportUnusableValue(std::string(kResourcePath) + ".json", "savemeCount",
+                                        std::to_string(state.record.savemeCount), std::to_string(defaults.savemeCount));
+            state.record.savemeCount = defaults.savemeCount;
+        }
     } else {
         engine::LogError("DataGameConfig : GameConfigRelease could not be loaded; using code defaults");
         state.record = DataGameConfig{};

@@ -358,6 +358,9 @@ int Engine::Run() {
     (void)mPrefs.Flush();
     LogInfo("Frames run: " + std::to_string(mFramesRun));
     if (!mPlatform.FatalContentMessage.empty()) {
+        // The store is flushed and nothing writes to it any more. The message box may live in a
+        // process of its own that inherits the lock, so the folder is let go first.
+        mDataLock.reset();
         if (mFrontend && !mFrontend->IsHeadless()) mFrontend->ShowFatalMessage(mPlatform.FatalContentMessage);
         return kExitFatalContent;
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -65,6 +66,11 @@ InputScript InputScript::Parse(std::string_view text, std::string_view fileName)
             if (args != 3 || !ParseNumber(words[2], event.Finger) || !ParseNumber(words[3], event.X) ||
                 !ParseNumber(words[4], event.Y)) {
                 bad("expected '<finger> <x> <y>'");
+                continue;
+            }
+            // from_chars reads "nan" and "inf"; a pixel position is never either.
+            if (!std::isfinite(event.X) || !std::isfinite(event.Y)) {
+                bad("coordinates must be finite numbers (not nan or inf)");
                 continue;
             }
             event.Type = name == "down" ? ScriptEvent::Kind::FingerDown

@@ -1,8 +1,11 @@
 #include "engine/assets/LoadContext.h"
 
+#include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/log/Log.h"
+#include "engine/log/PrintableForLog.h"
 
 namespace engine {
 namespace {
@@ -81,6 +84,12 @@ void ReportInvalidValue(LoadContext& ctx, const nlohmann::json& value) {
     line += DumpForLog(value);
     line += "; keeping the default";
     LogError(line);
+}
+
+void ReportUnusableValue(std::string_view file, std::string_view field, std::string_view value,
+                         std::string_view defaultValue) {
+    LogError(fmt::format("Asset error: {}: field '{}' has invalid value {}; keeping the default {}", file, field,
+                         PrintableForLog(value, 80), PrintableForLog(defaultValue, 80)));
 }
 
 void ReportAssetError(LoadContext& ctx, std::string_view message) {

@@ -22,6 +22,10 @@ struct LoadContext {
 void ReportInvalidValue(LoadContext& ctx, const nlohmann::json& value);
 // Logs "Asset error: <file>: <message>" and counts it, for problems that are not one field's value.
 void ReportAssetError(LoadContext& ctx, std::string_view message);
+// For a value that loaded but lies outside what the game can use, found after the load:
+// "Asset error: <file>: field '<field>' has invalid value <value>; keeping the default <default>".
+void ReportUnusableValue(std::string_view file, std::string_view field, std::string_view value,
+                         std::string_view defaultValue);
 // The value as compact JSON, cut to about maxChars (never inside a UTF-8 sequence); never throws.
 [[nodiscard]] std::string DumpForLog(const nlohmann::json& value, std::size_t maxChars = 80);
 

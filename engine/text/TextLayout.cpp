@@ -1,4 +1,5 @@
 #include "engine/text/TextLayout.h"
+#include "engine/text/Utf8.h"
 
 #include <algorithm>
 
@@ -13,30 +14,9 @@ constexpr int kFitIterations = 24;
 
 // The code point starting at text[at]; invalid bytes read as themselves, which are never CJK.
 char32_t DecodeAt(std::string_view text, std::size_t at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    int length = 0;
-    char32_t value = 0;
-    if (lead < 0x80) return lead;
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        value = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        value = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        value = lead & 0x07;
-    } else {
-        return lead;
-    }
-    if (at + static_cast<std::size_t>(length) > text.size()) return lead;
-    for (int i = 1; i < length; ++i) {
-        const unsigned char next = byte(at + static_cast<std::size_t>(i));
-        if ((next & 0xC0) != 0x80) return lead;
-        value = (value << 6) | (next & 0x3F);
-    }
-    return value;
+    std::size_t length = 1;
+    const std::optional<char32_t> code = DecodeUtf8At(text, at, length);
+    return code ? *code : static_cast<unsigned char>(text[at]);
 }
 
 // Scripts written without spaces between words: a line may break next to any of their characters.

@@ -214,11 +214,13 @@ TEST_F(BuildingManagerValidationTests, BadWorldsAreLoggedWithTheirFileAndLeftOut
     EXPECT_EQ(manager.GetCity(1)->GetMaxObjects(), 2);
     EXPECT_EQ(manager.worldCount(), 1);
 
-    // World 1's environment exists; the challenge's does not, which is allowed.
+    // World 1's environment exists; the challenge's does not, so it is logged and gets the default.
     EXPECT_NE(manager.environment(), nullptr);
+    EXPECT_TRUE(log.Contains("Asset error: Worlds/E_Challenge.json: field 'environmentId' has invalid value "
+                             "\"Missing\"; keeping the default \"Env1\""));
     manager.SelectDailyChallenge();
-    EXPECT_EQ(manager.environment(), nullptr);
-    EXPECT_FALSE(log.ContainsPart("LevelEnvs/Missing"));
+    EXPECT_NE(manager.environment(), nullptr);
+    EXPECT_EQ(manager.dailyChallenge()->data.environmentId, "Env1");
 }
 
 }  // namespace

@@ -454,6 +454,8 @@ TEST_F(GameEngineTests, WithoutHigherSubsystemsARunStillCompletes) {
 
 // The real scenes, headless: every load of the gameplay scene brings a fresh run state.
 #include "HeadlessGame.h"
+#include "core/BuildingManager.h"
+#include "core/CityEngine.h"
 #include "core/MyRandom.h"
 #include "core/MySceneManager.h"
 #include "core/ParticleySystemPoolManager.h"
@@ -493,6 +495,87 @@ TEST(GameEngineHeadless, EveryGameplayLoadBringsAFreshRunState) {
     (void)MyRandom::Range(0, 10);
     MyRandom::ResetAll();
     std::filesystem::remove_all(data);
+}
+
+} // namespace
+
+namespace {
+
+// Stored counters at the ends of their range: sums saturate instead of overflowing (the sanitizer
+// build checks for signed and float-to-integer overflow), and negative counts read as 0 with a
+// warning, while the store itself keeps what it holds.
+TEST(GameEngineHeadless, HostileStoredCountersStayHarmless) {
+    struct Case {
+        const char* name;
+        int32_t owned;
+        int32_t retries;
+        int32_t coins;
+        int expectedLevel;
+        int32_t expectedRetriesStored;
+        int32_t expectedCoins;
+        std::vector<std::string> warnings;
+    };
+    const Case cases[] = {
+        {"highest", INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX, {}},
+        {"lowest", INT32_MIN, INT32_MIN, INT32_MIN, 1, INT32_MIN + 1, INT32_MIN + 7,
+         {"CityEngine : world 2 has a stored objects owned count of -2147483648; read as 0",
+          "GameEngine : world 2 has a stored retry count of -2147483647; read as 0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto data = coretest::MakeTempDir(c.name);
+        {
+            engine::PrefsStore store;
+            ASSERT_TRUE(store.Open(data / "prefs.db"));
+            store.SetInt("v", PlayerData::version);
+            store.SetInt("EUL", 1);
+            store.SetInt("selw", 2);
+            store.SetInt("wo1", 0);
+            store.SetInt("wo2", 0);
+            store.SetInt("woco2", c.owned);
+            store.SetInt("wop2", c.owned);
+            store.SetInt("woco1", c.owned);
+            store.SetInt("AN_RE2", c.retries);
+            store.SetInt("coins", c.coins);
+            store.SetInt("ticks", c.coins);
+            ASSERT_TRUE(store.Flush());
+        }
+        {
+            engine::LogCapture log;
+            coretest::HeadlessGame game(data);
+            ASSERT_TRUE(game.Initialised());
+            game.Start();
+            ASSERT_TRUE(game.StepUntilLoaded(1));
+            GameEngine* run = GameEngine::instance;
+            ASSERT_NE(run, nullptr);
+            EXPECT_EQ(run->currentLevel.world, 2);
+            EXPECT_EQ(run->currentLevel.level, c.expectedLevel);
+            run->StartGame();
+            run->AddCoins(7);
+            run->SetGameover(GameEngine::DieReason::Damage);
+            const engine::PrefsStore& store = game.Engine().Prefs();
+            EXPECT_EQ(store.GetInt("AN_RE2"), c.expectedRetriesStored);
+            EXPECT_EQ(store.GetInt("coins"), c.expectedCoins);
+            CurrencyEngine::instance->AddTickets(7, "test", nullptr);
+            EXPECT_EQ(store.GetInt("ticks"), c.expectedCoins);
+            PaintEngine::instance->monumentPaintCount = c.coins;
+            PaintEngine::instance->AddPaintMonument(7);
+            EXPECT_EQ(PaintEngine::instance->monumentPaintCount, c.expectedCoins);
+            EXPECT_EQ(store.GetInt("woco2"), c.owned);
+            // Targets and totals built on the counts stay in range.
+            const CityEngine* city = BuildingManager::instance->GetCity(2);
+            ASSERT_NE(city, nullptr);
+            EXPECT_GT(city->GetPaintTarget(city->GetProgress()), 0);
+            EXPECT_GT(city->GetPaintTarget(INT32_MAX), 0);
+            EXPECT_GE(BuildingManager::instance->GetTotalObjectsOwned(), 0);
+            EXPECT_GT(CityEngine::DefaultChallengePaintTarget(city->GetObjectsOwned()), 0);
+            for (const std::string& warning : c.warnings) {
+                EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, warning)) << warning;
+            }
+        }
+        MyRandom::ResetAll();
+        std::filesystem::remove_all(data);
+    }
 }
 
 } // namespace

@@ -22,6 +22,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "core/MySceneManager.h"
+
 namespace coretest {
 
 namespace fs = std::filesystem;
@@ -117,6 +119,7 @@ public:
     // Quits the way the app does: every object is destroyed through its life cycle first, so
     // managers drop their class-wide subscriptions before the engine frees them.
     ~HeadlessGame() {
+        MySceneManager::OnSceneLoaded.Remove(mLoadToken);
         if (!mInitialised) return;
         engine::World& world = mEngine->GetWorld();
         const std::vector<engine::GameObject*> roots = world.RootObjects();
@@ -142,10 +145,21 @@ public:
     void StepFrames(int frames) {
         for (int i = 0; i < frames; ++i) mEngine->Step();
     }
+    // Gameplay scene loads (OnSceneLoaded) since the game was made.
+    int Loads() const { return mLoads; }
+    // Steps until the gameplay scene has loaded count times in all, then one frame more, so its
+    // managers have started; false when maxFrames ran out first.
+    bool StepUntilLoaded(int count, int maxFrames = 1200) {
+        if (!StepUntil([&] { return mLoads >= count; }, maxFrames)) return false;
+        mEngine->Step();
+        return true;
+    }
 
 private:
     std::unique_ptr<engine::Engine> mEngine;
     bool mInitialised = false;
+    int mLoads = 0;
+    engine::EventToken mLoadToken = MySceneManager::OnSceneLoaded.Add([this] { ++mLoads; });
 };
 
 } // namespace coretest

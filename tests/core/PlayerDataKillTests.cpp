@@ -84,14 +84,9 @@ bool ReadStore(const std::filesystem::path& db, Progress& out) {
     engine::Log::SetConsoleEnabled(false);
     coretest::HeadlessGame game(data);
     if (!game.Initialised()) _exit(2);
-    int loads = 0;
-    const engine::EventToken token = MySceneManager::OnSceneLoaded.Add([&] { ++loads; });
-    (void)token;
     game.Start();
     for (;;) {
-        const int expected = loads + 1;
-        if (!game.StepUntil([&] { return loads >= expected; }, 2400)) _exit(3);
-        game.StepFrames(1);
+        if (!game.StepUntilLoaded(game.Loads() + 1, 2400)) _exit(3);
         GameEngine* run = GameEngine::instance;
         CityEngine* city = BuildingManager::instance != nullptr ? BuildingManager::instance->GetCurrentCity() : nullptr;
         if (run == nullptr || city == nullptr || PaintEngine::instance == nullptr) _exit(4);

@@ -173,6 +173,10 @@ void ExpectFatal(bool window) {
             EXPECT_NE(log.find("Frames run: "), std::string::npos);
             if (window) {
                 EXPECT_NE(log.find("Showing the message: Fatal content error"), std::string::npos) << log;
+                // The message box may outlive the game; the data folder must not stay locked by it.
+                Process next = Start({"--headless", "--frames", "1", "--data-dir", (dir / "data").string()},
+                                     dir / "next.txt");
+                EXPECT_EQ(next.Wait(), 0) << next.Log();
             }
             fs::remove_all(dir);
         }

@@ -35,6 +35,23 @@ TEST(InputScript, ParsesEventsInFrameOrderAndSkipsBadLines) {
     EXPECT_TRUE(log.Contains("test.txt:10: expected '<finger> <x> <y>', line skipped"));
 }
 
+TEST(InputScript, CoordinatesThatAreNotFiniteAreRefused) {
+    engine::LogCapture log;
+    const auto script = engine::InputScript::Parse("1 down 0 nan 10\n"
+                                                   "2 move 0 10 inf\n"
+                                                   "3 move 0 -infinity 10\n"
+                                                   "4 up 0 NAN 1\n"
+                                                   "5 down 1 3e38 -3e38\n",
+                                                   "hostile.txt");
+    ASSERT_EQ(script.Events().size(), 1u);
+    EXPECT_EQ(script.Events()[0].Frame, 5);
+    for (int line = 1; line <= 4; ++line) {
+        EXPECT_TRUE(log.Contains("hostile.txt:" + std::to_string(line) +
+                                 ": coordinates must be finite numbers (not nan or inf), line skipped"))
+            << line;
+    }
+}
+
 TEST(InputScript, HandsOutEachFramesEventsOnce) {
     auto script = engine::InputScript::Parse("1 pause\n1 resume\n3 quit\n");
     std::vector<int64_t> seen;

@@ -34,7 +34,6 @@ TEST(UrlOpenerTests, AllowedAddressesPassAsOneArgument) {
     const std::vector<std::string> urls = {
         "https://example.com/app?id=1",
         "HTTP://example.com",
-        "file:///tmp/hero photo.png",
         // Shell syntax is just characters of the one argument.
         "https://example.com/$(touch /tmp/x);rm -rf ~ `id` | cat &",
     };
@@ -73,6 +72,46 @@ TEST(UrlOpenerTests, OtherAddressesAreRefusedAndLogged) {
         }
     }
     EXPECT_TRUE(recorder.calls.empty());
+}
+
+// File addresses reach only the data folder; addresses from settings or remote values are web
+// addresses only.
+TEST(UrlOpenerTests, FileAddressesOnlyInsideTheDataFolder) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() /
+                                       ("splotchly-url-" + std::to_string(getpid())) / "data";
+    std::filesystem::create_directories(data);
+    std::filesystem::create_directory_symlink("/etc", data / "etc-link");
+    Recorder recorder;
+    engine::UrlOpener opener(recorder.Launcher());
+    const std::string folder = "file://" + data.string();
+    struct Case {
+        std::string url;
+        bool allowed;
+    };
+    const std::vector<Case> cases = {
+        {folder + "/Image.png", true},
+        {folder + "/hero%20photo.png", true},
+        {"FILE://localhost" + data.string() + "/Image.png", true},
+        {folder, false},
+        {folder + "/../secret", false},
+        {folder + "/%2e%2e/%2e%2e/etc/passwd", false},
+        {folder + "/etc-link/passwd", false},
+        {folder + "-other/Image.png", false},
+        {"file:///etc/passwd", false},
+        {"file://evil.example.com/share/x", false},
+        {folder + "/bad%zzescape", false},
+        {folder + "/nul%00byte", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(opener.OpenUrl(c.url), false) << "no local folder yet: " << c.url;
+    }
+    opener.SetLocalFolder(data);
+    for (const Case& c : cases) {
+        EXPECT_EQ(opener.OpenUrl(c.url), c.allowed) << c.url;
+        EXPECT_FALSE(opener.OpenWebUrl(c.url)) << c.url;
+    }
+    EXPECT_TRUE(opener.OpenWebUrl("https://example.com/app"));
+    std::filesystem::remove_all(data.parent_path());
 }
 
 TEST(UrlOpenerTests, FailingLauncherIsReported) {
