@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "game/play/PlayComponents.h"
 #include "game/play/PlayOptions.h"
+#include "meta/MetaComponents.h"
 
 #include <cstdio>
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     RegisterCoreComponents(engine.Types());
     RegisterRunComponents(engine.Types());
     RegisterStreetComponents(engine.Types());
+    RegisterMetaComponents(engine.Types());
     RegisterPlayComponents(engine.Types());
     engine.OpenFirstScene(kFirstScene);
     return engine.Run();

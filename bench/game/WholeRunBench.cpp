@@ -14,6 +14,7 @@
 #include "game/play/RunFlowStandIn.h"
 #include "run/RocketController.h"
 #include "run/RunComponents.h"
+#include "meta/MetaComponents.h"
 #include "street/StreetComponents.h"
 
 #include <benchmark/benchmark.h>
@@ -62,6 +63,7 @@ void BM_WholeRunBotWorld2(benchmark::State& state) {
         }
         RegisterCoreComponents(engine->Types());
         RegisterRunComponents(engine->Types());
+        RegisterMetaComponents(engine->Types());
         RegisterStreetComponents(engine->Types());
         RegisterPlayComponents(engine->Types());
         engine->OpenFirstScene("Start");

@@ -7,6 +7,7 @@
 #include "engine/app/Engine.h"
 #include "game/play/PlayComponents.h"
 #include "run/RunComponents.h"
+#include "meta/MetaComponents.h"
 #include "street/StreetComponents.h"
 
 #include <gtest/gtest.h>
@@ -52,6 +53,7 @@ public:
         if (!mReady) return;
         RegisterCoreComponents(mEngine->Types());
         RegisterRunComponents(mEngine->Types());
+        RegisterMetaComponents(mEngine->Types());
         RegisterStreetComponents(mEngine->Types());
         RegisterPlayComponents(mEngine->Types());
         mEngine->OpenFirstScene(firstScene);

@@ -5,7 +5,20 @@
 #include "engine/scene/World.h"
 #include "run/RocketController.h"
 #include "run/RunComponents.h"
-#include "run/RunnerPresentationStandIn.h"
+#include "meta/MetaComponents.h"
+#include "engine/components/Animator.h"
+#include "engine/components/ParticleSystem.h"
+#include "engine/components/Rigidbody.h"
+#include "meta/CharacterLoader.h"
+#include "meta/EyeAnimator.h"
+#include "meta/FacialAnimator.h"
+#include "meta/HeroHatController.h"
+#include "run/PlayerFxEngine.h"
+#include "engine/components/Collider.h"
+#include "run/RagdollController.h"
+
+#include <set>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +62,7 @@ protected:
         if (!mEngine->Init()) return false;
         RegisterCoreComponents(mEngine->Types());
         RegisterRunComponents(mEngine->Types());
+        RegisterMetaComponents(mEngine->Types());
         mEngine->OpenFirstScene("TestStreet");
         mEngine->Step();
         mEngine->Step();
@@ -63,20 +77,62 @@ protected:
 TEST_F(TestStreetRun, WithoutInputTheRunnerSlidesIsThrownAndDiesAtTheBarrier) {
     ASSERT_TRUE(Open());
     RocketController& runner = *RocketController::instance;
-    auto* look = runner.GetGameObject().GetComponent<RunnerPresentationStandIn>();
-    ASSERT_NE(look, nullptr);
+    auto* hero = runner.GetGameObject().GetComponentInChildren<CharacterLoader>(true);
+    ASSERT_NE(hero, nullptr);
+    engine::Animator* animator = hero->GetAnimator();
+    ASSERT_NE(animator, nullptr);
     GameEngine::instance->StartGame();
     runner.StartRun();
     bool slid = false;
     float highest = 0.0f;
+    float maxYawChange = 0.0f;
+    std::set<std::string> states;
     for (int i = 0; i < 1800 && runner.state == RocketController::State::Running; ++i) {
         mEngine->Step();
         slid = slid || runner.isSliding;
         highest = std::max(highest, runner.GetTransform().Position().y);
+        states.insert(animator->CurrentStateName());
+        if (animator->GetBool("Falling")) states.insert("Falling bool");
+        if (animator->GetBool("Jump")) states.insert("Jump bool");
+        maxYawChange = std::max(maxYawChange, std::abs(animator->GetTransform().LocalEulerAngles().y));
     }
     EXPECT_TRUE(slid);
     EXPECT_GT(highest, 10.0f);
-    EXPECT_EQ(look->spins, 1);
+    // Thrown by the trampoline: the model spins about its up axis and falls; it ran before that.
+    EXPECT_GT(maxYawChange, 10.0f);
+    // Each look the runner asked for: running, railing on the slippery patch, the trampoline's
+    // jump, and airborne ("Falling" set while the jump lasts).
+    for (const char* seen : {"Run", "Railing", "Jump", "Falling bool"}) EXPECT_TRUE(states.count(seen)) << seen;
+
+    // The death: a ragdoll, the hat in the dump, stars over the head, the knocked-out face.
+    auto* ragdoll = runner.GetGameObject().GetComponent<RagdollController>();
+    ASSERT_NE(ragdoll, nullptr);
+    EXPECT_TRUE(ragdoll->isRagdolled());
+    EXPECT_FALSE(animator->Enabled());
+    engine::GameObject* dump = mEngine->GetWorld().FindWithTag("ObjectsDump");
+    ASSERT_NE(dump, nullptr);
+    std::vector<HeroHatController*> hats;
+    dump->GetComponentsInChildren(hats, true);
+    EXPECT_EQ(hats.size(), 1u);
+    for (int i = 0; i < 30; ++i) mEngine->Step();
+    auto* fx = runner.GetGameObject().GetComponent<PlayerFxEngine>();
+    ASSERT_NE(fx, nullptr);
+    ASSERT_NE(fx->dieParticles.Get(), nullptr);
+    EXPECT_TRUE(fx->passoutActive);
+    ASSERT_NE(hero->GetHead(), nullptr);
+    const glm::vec3 stars = fx->dieParticles->GetTransform().Position();
+    EXPECT_NEAR(stars.y, hero->GetHead()->Position().y + 1.5f, 1e-3f);
+    auto* face = dynamic_cast<FacialAnimator*>(hero->GetFace());
+    ASSERT_NE(face, nullptr);
+    EXPECT_FALSE(face->IsBlinking());
+    ASSERT_NE(face->eyeLeft.Get(), nullptr);
+    EXPECT_TRUE(face->eyeLeft->IsRolling());
+    EXPECT_NE(face->currectMouthState, FacialAnimator::MouthState::Happy);
+    // The ragdoll is held together by its joints: the head stays near the chest.
+    std::vector<engine::Rigidbody*> bodies;
+    ragdoll->GetBodies(bodies);
+    EXPECT_GE(bodies.size(), 3u);
+    for (engine::Rigidbody* body : bodies) EXPECT_FALSE(body->IsKinematic());
     EXPECT_EQ(runner.state, RocketController::State::Dead);
     EXPECT_NEAR(runner.GetTransform().Position().z, 199.0f, 2.0f);
     EXPECT_EQ(GameEngine::instance->gameState, GameEngine::GameState::GameOver);

@@ -1,4 +1,4 @@
-#include "run/RunnerPresentationStandIn.h"
+#include "RecordingRunnerLook.h"
 
 #include "engine/components/AudioSource.h"
 #include "engine/components/Collider.h"
@@ -20,40 +20,40 @@ void Play(const engine::Ref<engine::AudioSource>& source) {
 
 } // namespace
 
-void RunnerPresentationStandIn::DeclareFields(engine::FieldSet<RunnerPresentationStandIn>& fields) {
-    fields.Add("pelvis", &RunnerPresentationStandIn::pelvis)
-        .Add("mainCollider", &RunnerPresentationStandIn::mainCollider)
-        .Add("hat", &RunnerPresentationStandIn::hat)
-        .Add("psLand", &RunnerPresentationStandIn::psLand)
-        .Add("psSlam", &RunnerPresentationStandIn::psSlam)
-        .Add("psSlide", &RunnerPresentationStandIn::psSlide)
-        .Add("psHit", &RunnerPresentationStandIn::psHit)
-        .Add("psPassOut", &RunnerPresentationStandIn::psPassOut)
-        .Add("sfxJump", &RunnerPresentationStandIn::sfxJump)
-        .Add("sfxLand", &RunnerPresentationStandIn::sfxLand);
+void RecordingRunnerLook::DeclareFields(engine::FieldSet<RecordingRunnerLook>& fields) {
+    fields.Add("pelvis", &RecordingRunnerLook::pelvis)
+        .Add("mainCollider", &RecordingRunnerLook::mainCollider)
+        .Add("hat", &RecordingRunnerLook::hat)
+        .Add("psLand", &RecordingRunnerLook::psLand)
+        .Add("psSlam", &RecordingRunnerLook::psSlam)
+        .Add("psSlide", &RecordingRunnerLook::psSlide)
+        .Add("psHit", &RecordingRunnerLook::psHit)
+        .Add("psPassOut", &RecordingRunnerLook::psPassOut)
+        .Add("sfxJump", &RecordingRunnerLook::sfxJump)
+        .Add("sfxLand", &RecordingRunnerLook::sfxLand);
 }
 
-void RunnerPresentationStandIn::Spin(float /*degrees*/, float /*seconds*/) {
+void RecordingRunnerLook::Spin(float /*degrees*/, float /*seconds*/) {
     ++spins;
 }
 
-void RunnerPresentationStandIn::PlayJump() {
+void RecordingRunnerLook::PlayJump() {
     ++jumps;
     Play(sfxJump);
 }
 
-void RunnerPresentationStandIn::PlayLand() {
+void RecordingRunnerLook::PlayLand() {
     ++landings;
     Play(sfxLand);
     Play(psLand);
 }
 
-void RunnerPresentationStandIn::PlaySlam() {
+void RecordingRunnerLook::PlaySlam() {
     ++slams;
     Play(psSlam);
 }
 
-void RunnerPresentationStandIn::SetSliding(bool on) {
+void RecordingRunnerLook::SetSliding(bool on) {
     sliding = on;
     if (engine::ParticleSystem* ps = psSlide.Get()) {
         if (on) {
@@ -64,7 +64,7 @@ void RunnerPresentationStandIn::SetSliding(bool on) {
     }
 }
 
-void RunnerPresentationStandIn::PlayHit(const glm::vec3& point) {
+void RecordingRunnerLook::PlayHit(const glm::vec3& point) {
     ++hits;
     if (engine::ParticleSystem* ps = psHit.Get()) {
         ps->GetTransform().SetPosition(point);
@@ -72,7 +72,7 @@ void RunnerPresentationStandIn::PlayHit(const glm::vec3& point) {
     }
 }
 
-void RunnerPresentationStandIn::SetPassOut(bool on) {
+void RecordingRunnerLook::SetPassOut(bool on) {
     passedOut = on;
     if (engine::ParticleSystem* ps = psPassOut.Get()) {
         if (on) {
@@ -83,7 +83,7 @@ void RunnerPresentationStandIn::SetPassOut(bool on) {
     }
 }
 
-void RunnerPresentationStandIn::SetRenderersEnabled(bool enabled) {
+void RecordingRunnerLook::SetRenderersEnabled(bool enabled) {
     renderersEnabled = enabled;
     // The blink calls this five times a second; the scratch list keeps it from allocating.
     mRendererScratch.clear();
@@ -92,7 +92,7 @@ void RunnerPresentationStandIn::SetRenderersEnabled(bool enabled) {
 }
 
 // Every body below the runner's own is a ragdoll part.
-void RunnerPresentationStandIn::RefreshBodies() {
+void RecordingRunnerLook::RefreshBodies() {
     mBodies.clear();
     std::vector<engine::Rigidbody*> found;
     GetGameObject().GetComponentsInChildren(found, true);
@@ -101,7 +101,7 @@ void RunnerPresentationStandIn::RefreshBodies() {
     }
 }
 
-void RunnerPresentationStandIn::SetRagdoll(bool enabled) {
+void RecordingRunnerLook::SetRagdoll(bool enabled) {
     ragdollOn = enabled;
     for (const engine::Ref<engine::Rigidbody>& ref : mBodies) {
         engine::Rigidbody* body = ref.Get();
@@ -114,28 +114,28 @@ void RunnerPresentationStandIn::SetRagdoll(bool enabled) {
     }
 }
 
-engine::Rigidbody* RunnerPresentationStandIn::Pelvis() const {
+engine::Rigidbody* RecordingRunnerLook::Pelvis() const {
     return pelvis.Get();
 }
 
-engine::Collider* RunnerPresentationStandIn::MainCollider() const {
+engine::Collider* RecordingRunnerLook::MainCollider() const {
     return mainCollider.Get();
 }
 
-void RunnerPresentationStandIn::GetBodies(std::vector<engine::Rigidbody*>& out) const {
+void RecordingRunnerLook::GetBodies(std::vector<engine::Rigidbody*>& out) const {
     for (const engine::Ref<engine::Rigidbody>& ref : mBodies) {
         if (engine::Rigidbody* body = ref.Get()) out.push_back(body);
     }
 }
 
-void RunnerPresentationStandIn::RemoveFromSimulation() {
+void RecordingRunnerLook::RemoveFromSimulation() {
     removedFromSimulation = true;
     for (const engine::Ref<engine::Rigidbody>& ref : mBodies) {
         if (engine::Rigidbody* body = ref.Get()) body->SetEnabled(false);
     }
 }
 
-void RunnerPresentationStandIn::DisconnectHat() {
+void RecordingRunnerLook::DisconnectHat() {
     hatDisconnected = true;
     engine::GameObject* hatObject = hat.Get();
     if (hatObject == nullptr) return;

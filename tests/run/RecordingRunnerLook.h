@@ -19,11 +19,11 @@ class ParticleSystem;
 class Rigidbody;
 }
 
-// The runner's look until the hero model, its animator and its effects exist: plays the effect and
+// A test double of the runner's presentation: plays the effect and
 // sound slots it is given, counts what it was asked to do, and runs a simple ragdoll of the child
 // bodies under the runner (kinematic with their colliders off while running, simulated after a
 // death or a drop). Sits on the runner's object.
-class RunnerPresentationStandIn : public engine::Component,
+class RecordingRunnerLook : public engine::Component,
                                   public IPlayerAnimator,
                                   public IPlayerFx,
                                   public IRunnerModel,
@@ -59,7 +59,7 @@ public:
     bool removedFromSimulation = false;
     bool hatDisconnected = false;
 
-    static void DeclareFields(engine::FieldSet<RunnerPresentationStandIn>& fields);
+    static void DeclareFields(engine::FieldSet<RecordingRunnerLook>& fields);
 
     // IPlayerAnimator
     void SetRunSpeed(float speed) override { runSpeed = speed; }

@@ -1,0 +1,26 @@
+#include "meta/MouthCache.h"
+
+#include "engine/render/RenderDevice.h"
+
+engine::MaterialId MouthCache::GetMaterial(engine::RenderDevice& device, HeroMouthState state,
+                                           engine::MaterialId templateMaterial) {
+    if (cacheDevice != &device) {
+        Destroy();
+        cacheDevice = &device;
+    }
+    engine::MaterialId& slot = cached[static_cast<size_t>(state)];
+    if (slot.IsValid() && device.GetMaterial(slot) != nullptr) return slot;
+    slot = device.CopyMaterial(templateMaterial);
+    return slot;
+}
+
+void MouthCache::Destroy() {
+    cached.fill(engine::MaterialId{});
+    cacheDevice = nullptr;
+}
+
+int MouthCache::CachedCount() {
+    int count = 0;
+    for (const engine::MaterialId& id : cached) count += id.IsValid() ? 1 : 0;
+    return count;
+}
