@@ -7,6 +7,7 @@
 #include "meta/GachaInventory.h"
 #include "meta/HeroHatController.h"
 #include "meta/HeroHeadController.h"
+#include "meta/HeroRenderer.h"
 #include "meta/HeroShaderController.h"
 #include "meta/HeroTorsoController.h"
 #include "meta/LookAtIK.h"
@@ -20,6 +21,7 @@ void RegisterMetaComponents(engine::TypeRegistry& types) {
     types.Register<FacialAnimator>("FacialAnimator");
     types.Register<EyeAnimator>("EyeAnimator");
     types.Register<LookAtIK>("LookAtIK");
+    types.Register<HeroRenderer>("HeroRenderer");
     // GameInit fills the stock before the first scene loads.
     IPrizeInventory::instance = &GachaInventory::instance;
 }

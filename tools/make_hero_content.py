@@ -12,7 +12,12 @@ def dump(path, obj):
         json.dump(obj, f, indent=1)
         f.write("\n")
 
+# Sizes are authored as full extents; our cylinder and capsule primitives are two units tall.
+def fit(prim, scale):
+    return [scale[0], scale[1] / 2, scale[2]] if prim in ("Cylinder", "Capsule") else list(scale)
+
 def mesh(name, prim, pos, scale, color, rot=None, material="Materials/HeroParts"):
+    scale = fit(prim, scale)
     node = {"name": name, "position": pos, "scale": scale,
             "components": [{"type": "MeshFilter", "fields": {"mesh": "Primitive/" + prim}},
                            {"type": "MeshRenderer", "fields": {"material": material, "color": color}}]}
@@ -109,7 +114,7 @@ HATS = {
 
 # ---------------------------------------------------------------- torsos
 def part(bone, prim, pos, scale, color, rot=None):
-    p = {"mesh": "Primitive/" + prim, "bone": bone, "position": pos, "scale": scale, "color": color}
+    p = {"mesh": "Primitive/" + prim, "bone": bone, "position": pos, "scale": fit(prim, scale), "color": color}
     if rot: p["rotation"] = rot
     return p
 
@@ -268,10 +273,9 @@ def png(path, w, h, pixel):
 
 def mouth_atlas():
     cw, ch = 64, 64
-    # Rows from the image top as the mouth offsets reach them with our texture coordinates (v
-    # down from the top, repeating): offset 0 is the top row, -0.333 wraps to the bottom row and
-    # -0.666 to the middle one.
-    cells = {(0, 0): "Happy", (1, 0): "Sad", (0, 2): "OpenSmall", (1, 2): "OpenBig", (0, 1): "Shout", (1, 1): "Grin"}
+    # Two columns, three rows from the image top: Happy, Sad / OpenSmall, OpenBig / Shout, Grin. The
+    # mouth material's negative vertical scale walks down the rows as the offsets grow negative.
+    cells = {(0, 0): "Happy", (1, 0): "Sad", (0, 1): "OpenSmall", (1, 1): "OpenBig", (0, 2): "Shout", (1, 2): "Grin"}
     dark, red, white = (60, 20, 20, 255), (220, 70, 80, 255), (255, 255, 255, 255)
     def shape(name, u, v):  # u, v in -1..1, v up
         if name == "Happy":
@@ -299,8 +303,8 @@ def mouth_atlas():
         name = cells[(cx, cy)]
         u = (x % cw + 0.5) / cw * 2 - 1
         v = -((y % ch + 0.5) / ch * 2 - 1)
-        # Drawn upside down: the mouth quad shows its texture turned over.
-        color = shape(name, -u, -v)
+        # Drawn mirrored: the mouth quad is turned to face the front, which mirrors it.
+        color = shape(name, -u, v)
         return color if color else (0, 0, 0, 0)
     png(f"{A}/Sprites/Hero/MouthAtlas.png", cw * 2, ch * 3, pixel)
 
@@ -322,7 +326,7 @@ def main():
                                           "floats": {"_BlendPhase": -1}, "colors": {"_BlendColor": "#ff4fd8cc"}})
     dump(f"{A}/Materials/HeroParts.json", {"$type": "Material", "color": "#ffffff", "worldBent": True})
     dump(f"{A}/Materials/HeroMouth.json", {"$type": "Material", "color": "#ffffff", "lit": False, "transparent": True, "worldBent": True,
-                                           "doubleSided": True, "texture": "Sprites/Hero/MouthAtlas", "textureScale": [0.5, 0.333]})
+                                           "doubleSided": True, "texture": "Sprites/Hero/MouthAtlas", "textureScale": [0.5, -0.333]})
     animations()
     mouth_atlas()
 
