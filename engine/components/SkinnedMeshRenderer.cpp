@@ -33,6 +33,8 @@ Transform* SkinnedMeshRenderer::Root() {
 
 // Bones and meshes are looked up once; a template's torsos are all bound even while inactive.
 void SkinnedMeshRenderer::Bind() {
+    // An inactive renderer has not woken yet; its bounds may still be asked for.
+    if (mSystem == nullptr) mSystem = GetWorld().Service<RenderSystem>();
     mBound = true;
     Transform* root = Root();
     mMeshes.assign(parts.size(), MeshId{});
