@@ -13,6 +13,11 @@
 #include "meta/EyeAnimator.h"
 #include "meta/FacialAnimator.h"
 #include "meta/HeroHatController.h"
+#include "meta/HeroRenderer.h"
+#include "meta/HeroShaderController.h"
+#include "core/PlayerData.h"
+#include "run/PlayerPowerupController.h"
+#include "engine/components/RenderSystem.h"
 #include "run/PlayerFxEngine.h"
 #include "engine/components/Collider.h"
 #include "run/RagdollController.h"
@@ -154,6 +159,146 @@ TEST_F(TestStreetRun, AScriptedSwipeUpJumpsTheBarrier) {
     EXPECT_TRUE(jumped);
     EXPECT_EQ(runner.state, RocketController::State::Running);
     EXPECT_GT(runner.GetTransform().Position().z, 215.0f);
+}
+
+} // namespace
+
+namespace {
+
+// Bone local positions of the running pose (the clips key them; the pelvis bobs a little).
+void ExpectRunningPose(CharacterLoader& hero) {
+    engine::Transform& model = hero.GetTransform();
+    const struct {
+        const char* path;
+        glm::vec3 rest;
+    } bones[] = {{"Root/Pelvis", {0, 0, 0}}, {"Root/Pelvis/Chest", {0, 0.4f, 0}}, {"Root/Pelvis/Chest/Head", {0, 0.45f, 0}}};
+    for (const auto& bone : bones) {
+        engine::Transform* t = model.Find(bone.path);
+        ASSERT_NE(t, nullptr) << bone.path;
+        EXPECT_NEAR(glm::distance(t->LocalPosition(), bone.rest), 0.0f, 0.06f) << bone.path;
+    }
+}
+
+class TestStreetHero : public TestStreetRun {
+protected:
+    void RunToTheBarrier() {
+        GameEngine::instance->StartGame();
+        RocketController::instance->StartRun();
+        for (int i = 0; i < 1800 && RocketController::instance->state == RocketController::State::Running; ++i) mEngine->Step();
+    }
+    CharacterLoader* Hero() { return RocketController::instance->GetGameObject().GetComponentInChildren<CharacterLoader>(true); }
+};
+
+// Back to running after a death: the ragdoll hands control back to the animator, every bone takes
+// the running pose, the pelvis sits at local zero, the eyes are normal; the hat stays where it fell.
+TEST_F(TestStreetHero, RestoreAfterADeathPutsTheFigureBackTogether) {
+    ASSERT_TRUE(Open());
+    RunToTheBarrier();
+    ASSERT_EQ(RocketController::instance->state, RocketController::State::Dead);
+    for (int i = 0; i < 60; ++i) mEngine->Step();
+    CharacterLoader* hero = Hero();
+    ASSERT_NE(hero, nullptr);
+    HeroHatController* hat = hero->hatController.Get();
+    ASSERT_NE(hat, nullptr);
+    engine::GameObject* dump = mEngine->GetWorld().FindWithTag("ObjectsDump");
+    ASSERT_TRUE(hat->GetTransform().IsChildOf(dump->GetTransform()));
+
+    RocketController::instance->Restore();
+    engine::Transform* pelvis = hero->GetTransform().Find("Root/Pelvis");
+    EXPECT_EQ(pelvis->LocalPosition(), glm::vec3(0.0f));
+    auto* ragdoll = RocketController::instance->GetGameObject().GetComponent<RagdollController>();
+    EXPECT_FALSE(ragdoll->isRagdolled());
+    EXPECT_TRUE(hero->GetAnimator()->Enabled());
+    auto* face = dynamic_cast<FacialAnimator*>(hero->GetFace());
+    ASSERT_NE(face, nullptr);
+    EXPECT_FALSE(face->eyeLeft->IsRolling());
+    EXPECT_TRUE(face->IsBlinking());
+    for (int i = 0; i < 30; ++i) mEngine->Step();
+    ExpectRunningPose(*hero);
+    std::vector<engine::Rigidbody*> bodies;
+    ragdoll->GetBodies(bodies);
+    for (engine::Rigidbody* body : bodies) EXPECT_TRUE(body->IsKinematic());
+    EXPECT_TRUE(hat->GetTransform().IsChildOf(dump->GetTransform()));
+    // The hat lies where it fell, not back on the head.
+    EXPECT_GT(glm::distance(hat->GetTransform().Position(), hero->GetHead()->Position()), 0.5f);
+}
+
+// A hat worn before the run (a won prize) is a ragdoll part too: it falls off at the death.
+TEST_F(TestStreetHero, AHatChangedBeforeTheRunFallsOffAtTheDeath) {
+    ASSERT_TRUE(Open());
+    mEngine->GetWorld().CreateObject("PlayerData").AddComponent<PlayerData>();
+    mEngine->Step();
+    HeroRenderer::UpdateHat("03-Beanie");
+    mEngine->Step();
+    CharacterLoader* hero = Hero();
+    ASSERT_EQ(hero->hatController->id(), "03-Beanie");
+    auto* body = hero->hatController->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    auto* ragdoll = RocketController::instance->GetGameObject().GetComponent<RagdollController>();
+    std::vector<engine::Rigidbody*> bodies;
+    ragdoll->GetBodies(bodies);
+    EXPECT_NE(std::find(bodies.begin(), bodies.end(), body), bodies.end()) << "the new hat's body joined the ragdoll";
+    RunToTheBarrier();
+    engine::GameObject* dump = mEngine->GetWorld().FindWithTag("ObjectsDump");
+    ASSERT_TRUE(hero->hatController->GetTransform().IsChildOf(dump->GetTransform()));
+    EXPECT_FALSE(body->IsKinematic());
+}
+
+// A drop into the hole: one body is pushed, and once far below the street every body leaves the
+// simulation.
+TEST_F(TestStreetHero, ADropPushesABodyThenTakesThemOutOfTheSimulation) {
+    ASSERT_TRUE(Open());
+    GameEngine::instance->StartGame();
+    RocketController& runner = *RocketController::instance;
+    runner.StartRun();
+    for (int i = 0; i < 60; ++i) mEngine->Step();
+    // Into the pit, as the hole's trigger would report it.
+    runner.GetTransform().SetPosition({0.0f, -1.0f, 63.0f});
+    runner.OnDropHoleEnter();
+    float fastest = 0.0f;
+    for (int i = 0; i < 60 && runner.state != RocketController::State::Dropped; ++i) mEngine->Step();
+    ASSERT_EQ(runner.state, RocketController::State::Dropped);
+    auto* ragdoll = runner.GetGameObject().GetComponent<RagdollController>();
+    for (int i = 0; i < 10; ++i) {
+        mEngine->Step();
+        std::vector<engine::Rigidbody*> bodies;
+        ragdoll->GetBodies(bodies);
+        for (engine::Rigidbody* body : bodies) fastest = std::max(fastest, std::abs(body->Velocity().z));
+    }
+    EXPECT_GT(fastest, 1.0f) << "a body was pushed";
+    for (int i = 0; i < 600 && ragdoll->Pelvis()->Position().y > -180.0f; ++i) mEngine->Step();
+    mEngine->Step();
+    EXPECT_LT(ragdoll->Pelvis()->Position().y, -179.0f);
+    std::vector<engine::Rigidbody*> bodies;
+    ragdoll->GetBodies(bodies);
+    ASSERT_FALSE(bodies.empty());
+    for (engine::Rigidbody* body : bodies) EXPECT_TRUE(body->IsKinematic());
+}
+
+// "_BlendPhase" through a power-up: the power-up look while it lasts, plain again after it.
+TEST_F(TestStreetHero, ThePowerupShadesTheHero) {
+    ASSERT_TRUE(Open());
+    GameEngine::instance->StartGame();
+    RocketController::instance->StartRun();
+    for (int i = 0; i < 30; ++i) mEngine->Step();
+    auto* shader = Hero()->GetComponent<HeroShaderController>();
+    ASSERT_NE(shader, nullptr);
+    auto& device = mEngine->Renderer().Device();
+    auto phase = [&] { return device.GetMaterialValue(shader->material, "_BlendPhase").value_or(glm::vec4(99.0f)).x; };
+    EXPECT_FLOAT_EQ(phase(), -1.0f);
+    RocketController::instance->StartPowerup();
+    float highest = -1.0f;
+    for (int i = 0; i < 90; ++i) {
+        mEngine->Step();
+        highest = std::max(highest, phase());
+        EXPECT_GE(phase(), 0.0f);
+    }
+    EXPECT_GT(highest, 0.5f);
+    auto* powerup = RocketController::instance->GetComponent<PlayerPowerupController>();
+    ASSERT_NE(powerup, nullptr);
+    powerup->StopPowerup();
+    mEngine->Step();
+    EXPECT_FLOAT_EQ(phase(), -1.0f);
 }
 
 } // namespace
