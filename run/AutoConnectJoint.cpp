@@ -9,4 +9,9 @@ void AutoConnectJoint::Awake() {
     engine::Transform* parent = GetTransform().Parent();
     if (joint == nullptr || parent == nullptr) return;
     joint->ConnectedBody.Reset(parent->GetGameObject().GetComponent<engine::Rigidbody>());
+    // The joint reads its bodies when it is enabled: one enabled before this ran starts again.
+    if (joint->IsActiveAndEnabled()) {
+        joint->SetEnabled(false);
+        joint->SetEnabled(true);
+    }
 }

@@ -3,7 +3,6 @@
 #include "engine/scene/GameObject.h"
 #include "run/IHeroModel.h"
 #include "run/IRunnerModel.h"
-#include "run/IRunnerRagdoll.h"
 
 void CharacterController::Start() {
     mLoader.Reset(GetGameObject().GetComponentInChildren<IHeroModel>(true));
@@ -16,17 +15,8 @@ void CharacterController::OnDestroy() {
     mSubscribed = false;
 }
 
+// The model's reload also has the ragdoll collect its bodies again, so a new hat's body is among
+// them whether the runner's own handler ran before or after this one.
 void CharacterController::HandleHeroModified() {
-    IHeroModel* model = mLoader.Get();
-    if (model == nullptr) return;
-    model->Reload();
-    // The runner may have refreshed its bodies before this reload; do it again so a new hat's body
-    // is among them whichever handler ran first.
-    if (auto* runnerModel = GetGameObject().GetComponentInChildren<IRunnerModel>(true)) {
-        if (IRunnerRagdoll* ragdoll = runnerModel->GetRagdoll()) {
-            const bool on = ragdoll->IsRagdoll();
-            ragdoll->RefreshBodies();
-            ragdoll->SetRagdoll(on);
-        }
-    }
+    if (IHeroModel* model = mLoader.Get()) model->Reload();
 }

@@ -7,8 +7,8 @@
 
 class IHeroModel;
 
-// Reloads the runner's hero model whenever a worn item changes, then lets the ragdoll collect the
-// new model's bodies (a new hat brings its own). Sits on the runner; the model is found below it.
+// Reloads the runner's hero model whenever a worn item changes. Sits on the runner; the model is
+// found below it.
 class CharacterController : public engine::Component {
 public:
     static void DeclareFields(engine::FieldSet<CharacterController>&) {}

@@ -182,8 +182,8 @@ def hero():
         else:
             comps.append({"type": shape, "enabled": False, "fields": {"size": size}})
         if joint:
-            comps.append({"type": "CharacterJoint", "fields": joint})
             comps.append({"type": "AutoConnectJoint"})
+            comps.append({"type": "CharacterJoint", "fields": joint})
         return comps
     head_node = {"name": "Head", "position": [0, 0.45, 0], "components": bone_body("Head", 1, 0.2, "SphereCollider",
                  {"anchor": [0, -0.2, 0], "axis": [1, 0, 0], "lowTwistLimit": -30, "highTwistLimit": 30, "swing1Limit": 30, "swing2Limit": 30}),

@@ -21,6 +21,7 @@
 #include "run/PlayerFxEngine.h"
 #include "engine/components/Collider.h"
 #include "run/RagdollController.h"
+#include "engine/math/VectorMath.h"
 
 #include <set>
 #include <string>
@@ -127,6 +128,8 @@ TEST_F(TestStreetRun, WithoutInputTheRunnerSlidesIsThrownAndDiesAtTheBarrier) {
     ASSERT_NE(hero->GetHead(), nullptr);
     const glm::vec3 stars = fx->dieParticles->GetTransform().Position();
     EXPECT_NEAR(stars.y, hero->GetHead()->Position().y + 1.5f, 1e-3f);
+    EXPECT_TRUE(engine::VectorMath::Approximately(fx->dieParticles->GetTransform().Rotation(), fx->passOutParticleRotation))
+        << "the stars do not turn with the runner";
     auto* face = dynamic_cast<FacialAnimator*>(hero->GetFace());
     ASSERT_NE(face, nullptr);
     EXPECT_FALSE(face->IsBlinking());
@@ -138,6 +141,11 @@ TEST_F(TestStreetRun, WithoutInputTheRunnerSlidesIsThrownAndDiesAtTheBarrier) {
     ragdoll->GetBodies(bodies);
     EXPECT_GE(bodies.size(), 3u);
     for (engine::Rigidbody* body : bodies) EXPECT_FALSE(body->IsKinematic());
+    engine::Transform* chest = hero->GetTransform().Find("Root/Pelvis/Chest");
+    engine::Transform* headBone = hero->GetTransform().Find("Root/Pelvis/Chest/Head");
+    ASSERT_NE(chest, nullptr);
+    ASSERT_NE(headBone, nullptr);
+    EXPECT_LT(glm::distance(chest->Position(), headBone->Position()), 0.8f) << "the joints hold the figure together";
     EXPECT_EQ(runner.state, RocketController::State::Dead);
     EXPECT_NEAR(runner.GetTransform().Position().z, 199.0f, 2.0f);
     EXPECT_EQ(GameEngine::instance->gameState, GameEngine::GameState::GameOver);
@@ -259,10 +267,13 @@ TEST_F(TestStreetHero, ADropPushesABodyThenTakesThemOutOfTheSimulation) {
     for (int i = 0; i < 60 && runner.state != RocketController::State::Dropped; ++i) mEngine->Step();
     ASSERT_EQ(runner.state, RocketController::State::Dropped);
     auto* ragdoll = runner.GetGameObject().GetComponent<RagdollController>();
+    // The pushed body may be the hat, which then leaves the ragdoll.
+    auto* hat = Hero()->hatController->GetComponent<engine::Rigidbody>();
     for (int i = 0; i < 10; ++i) {
         mEngine->Step();
         std::vector<engine::Rigidbody*> bodies;
         ragdoll->GetBodies(bodies);
+        bodies.push_back(hat);
         for (engine::Rigidbody* body : bodies) fastest = std::max(fastest, std::abs(body->Velocity().z));
     }
     EXPECT_GT(fastest, 1.0f) << "a body was pushed";
