@@ -128,58 +128,43 @@ engine::GameObject* CharacterLoader::Replace(engine::GameObject& old, const std:
     return made;
 }
 
-void CharacterLoader::LoadHat() {
-    HeroHatController* current = hatController.Get();
+// Heads and hats load alike: the worn id (the default when none is stored), else the default with
+// the kind's log line; the current item stays when even the default is missing.
+template <class Item>
+engine::GameObject* CharacterLoader::LoadItem(engine::Ref<Item>& slot, const std::string& worn, const glm::vec3& scale,
+                                              const char* missingLog) {
+    Item* current = slot.Get();
     engine::Resources* res = resources();
-    if (current == nullptr || res == nullptr) return;
-    std::string id = WornHat();
-    if (id.empty()) id = HeroHatController::GetDefault();
-    if (current->id() == id) return;
-    std::optional<std::string> path = HeroHatController::Load(*res, id);
+    if (current == nullptr || res == nullptr) return nullptr;
+    const std::string id = worn.empty() ? Item::GetDefault() : worn;
+    if (current->id() == id) return nullptr;
+    std::optional<std::string> path = Item::Load(*res, id);
     if (!path) {
-        engine::LogWarning("No hat found, use default");
-        path = HeroHatController::Load(*res, HeroHatController::GetDefault());
-        if (current->id() == HeroHatController::GetDefault()) return;
+        engine::LogWarning(missingLog);
+        if (current->id() == Item::GetDefault()) return nullptr;
+        path = Item::Load(*res, Item::GetDefault());
     }
     if (!path) {
-        engine::LogError("Hero: the default hat " + HeroHatController::GetDefault() + " is missing, the current one stays");
-        return;
+        engine::LogError("Hero: the default item " + Item::GetDefault() + " is missing, the current one stays");
+        return nullptr;
     }
     current->GetGameObject().SetActive(false);
-    engine::GameObject* made = Replace(current->GetGameObject(), *path, hatScale);
+    engine::GameObject* made = Replace(current->GetGameObject(), *path, scale);
     if (made == nullptr) {
         current->GetGameObject().SetActive(true);
-        return;
+        return nullptr;
     }
-    hatController.Reset(made->GetComponent<HeroHatController>());
+    slot.Reset(made->GetComponent<Item>());
+    return made;
 }
 
+void CharacterLoader::LoadHat() {
+    LoadItem(hatController, WornHat(), hatScale, "No hat found, use default");
+}
+
+// The hat sits on the head's bone beside the head, not inside it, so it survives the swap.
 void CharacterLoader::LoadHead() {
-    HeroHeadController* current = headController.Get();
-    engine::Resources* res = resources();
-    if (current == nullptr || res == nullptr) return;
-    std::string id = WornHead();
-    if (id.empty()) id = HeroHeadController::GetDefault();
-    if (current->id() == id) return;
-    std::optional<std::string> path = HeroHeadController::Load(*res, id);
-    if (!path) {
-        engine::LogWarning("No head found, use default");
-        path = HeroHeadController::Load(*res, HeroHeadController::GetDefault());
-        if (current->id() == HeroHeadController::GetDefault()) return;
-    }
-    if (!path) {
-        engine::LogError("Hero: the default head " + HeroHeadController::GetDefault() + " is missing, the current one stays");
-        return;
-    }
-    // The hat sits on the head's slot, not inside the head, so it survives the swap.
-    current->GetGameObject().SetActive(false);
-    engine::GameObject* made = Replace(current->GetGameObject(), *path, headScale);
-    if (made == nullptr) {
-        current->GetGameObject().SetActive(true);
-        return;
-    }
-    headController.Reset(made->GetComponent<HeroHeadController>());
-    TakeFace();
+    if (LoadItem(headController, WornHead(), headScale, "No head found, use default") != nullptr) TakeFace();
 }
 
 void CharacterLoader::LoadTorso() {

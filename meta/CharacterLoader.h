@@ -80,6 +80,10 @@ private:
     static std::string WornTorso();
     // Makes the template in place of the old item, as its sibling with the old pose; nullptr when it did not load.
     engine::GameObject* Replace(engine::GameObject& old, const std::string& path, const glm::vec3& scale);
+    // The made item, or nullptr when nothing changed.
+    template <class Item>
+    engine::GameObject* LoadItem(engine::Ref<Item>& slot, const std::string& worn, const glm::vec3& scale,
+                                 const char* missingLog);
 
     bool mPrepared = false;
     const DataFacePoses* mPoses = nullptr;

@@ -1,32 +1,19 @@
 #pragma once
 
 #include "engine/assets/FieldSet.h"
-#include "engine/scene/Component.h"
+#include "meta/HeroTemplateItem.h"
 #include "run/IHeroHatPart.h"
-#include "meta/HeroItemData.h"
 
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
-
-namespace engine {
-class Resources;
-}
-
-// Marks the root of a hero hat template ("Characters/Hats/" + id); the object's name is the item's id.
-class HeroHatController : public engine::Component, public IHeroHatPart {
+// Marks the root of a hero hat template ("Characters/Hats/" + id); the object's name is the item's
+// id. A hat has a body and no joint, so it falls off a ragdoll.
+class HeroHatController : public HeroTemplateItem<HeroHatController>, public IHeroHatPart {
 public:
+    static constexpr const char* kTypeName = "HeroHatController";
     static constexpr const char* kFolder = "Characters/Hats";
     static constexpr const char* kIconFolder = "Sprites/Hero/Hats/";
 
     static void DeclareFields(engine::FieldSet<HeroHatController>&) {}
 
-    [[nodiscard]] const std::string& id() const;
     [[nodiscard]] static std::string GetDefault() { return "01-PainterCap"; }
-    [[nodiscard]] static std::string LoadSprite(std::string_view id);
-    // The catalogue, in resource order.
-    [[nodiscard]] static std::vector<HeroItemData> LoadHats(engine::Resources& resources);
-    // The template's path, or none when there is no such item.
-    [[nodiscard]] static std::optional<std::string> Load(engine::Resources& resources, std::string_view id);
+    [[nodiscard]] static std::vector<HeroItemData> LoadHats(engine::Resources& resources) { return LoadCatalogue(resources); }
 };

@@ -140,14 +140,14 @@ void HeroRenderer::LoadHead(std::string_view id) {
     if (id == currentHeadId) return;
     currentHeadId = std::string(id);
     if (PlayerData::instance != nullptr) PlayerData::instance->SetHeroHead(id);
-    StartRoutine(HeadChange());
+    StartRoutine(ItemChange(true));
 }
 
 void HeroRenderer::LoadHat(std::string_view id) {
     if (id == currentHatId) return;
     currentHatId = std::string(id);
     if (PlayerData::instance != nullptr) PlayerData::instance->SetHeroHat(id);
-    StartRoutine(HatChange());
+    StartRoutine(ItemChange(false));
 }
 
 void HeroRenderer::LoadTorso(std::string_view id) {
@@ -159,59 +159,51 @@ void HeroRenderer::LoadTorso(std::string_view id) {
     OnHeroModified.Raise();
 }
 
-engine::Routine HeroRenderer::HeadChange() {
-    ++mChanges;
-    CharacterLoader* loader = characterLoader.Get();
-    auto* tweens = GetWorld().Service<engine::TweenManager>();
-    if (loader != nullptr && tweens != nullptr) {
-        if (HeroHeadController* head = loader->headController.Get()) {
-            tweens->KillTarget(&head->GetGameObject());
-            TweenScale(*tweens, head->GetGameObject(), glm::vec3(0.0f), kShrinkSeconds, engine::Ease::OutQuart);
-        }
-        if (HeroHatController* hat = loader->hatController.Get()) tweens->KillTarget(&hat->GetGameObject());
+namespace {
+
+engine::GameObject* ItemObject(CharacterLoader& loader, bool head) {
+    if (head) {
+        HeroHeadController* item = loader.headController.Get();
+        return item != nullptr ? &item->GetGameObject() : nullptr;
     }
-    co_await engine::WaitForSeconds(kShrinkSeconds);
-    PlayChange(psHeadChange.Get());
-    loader = characterLoader.Get();
-    if (loader != nullptr) {
-        loader->LoadHead();
-        if (tweens != nullptr) {
-            if (HeroHeadController* head = loader->headController.Get()) {
-                head->GetTransform().SetLocalScale(glm::vec3(0.0f));
-                TweenScale(*tweens, head->GetGameObject(), loader->headScale, kGrowSeconds, engine::Ease::OutElastic);
-            }
-            if (HeroHatController* hat = loader->hatController.Get()) {
-                const float rest = hatDefaultLocalPosition.y;
-                TweenHatHeight(*tweens, hat->GetGameObject(), rest + kHatLift, kHatLiftSeconds, 0.0f, engine::Ease::OutCubic);
-                TweenHatHeight(*tweens, hat->GetGameObject(), rest, kHatDropSeconds, kHatLiftSeconds, engine::Ease::OutBounce);
-            }
-        }
-    }
-    co_await engine::WaitForSeconds(kGrowSeconds);
-    --mChanges;
-    OnHeroModified.Raise();
+    HeroHatController* item = loader.hatController.Get();
+    return item != nullptr ? &item->GetGameObject() : nullptr;
 }
 
-engine::Routine HeroRenderer::HatChange() {
+} // namespace
+
+// A head or hat change: the item shrinks away, the change effect plays, the new item grows in
+// (a new head makes the hat hop), and the event follows once everything has settled.
+engine::Routine HeroRenderer::ItemChange(bool head) {
     ++mChanges;
     CharacterLoader* loader = characterLoader.Get();
     auto* tweens = GetWorld().Service<engine::TweenManager>();
     if (loader != nullptr && tweens != nullptr) {
-        if (HeroHatController* hat = loader->hatController.Get()) {
-            tweens->KillTarget(&hat->GetGameObject());
-            TweenScale(*tweens, hat->GetGameObject(), glm::vec3(0.0f), kShrinkSeconds, engine::Ease::OutQuart);
+        if (engine::GameObject* hat = ItemObject(*loader, false)) tweens->KillTarget(hat);
+        if (engine::GameObject* item = ItemObject(*loader, head)) {
+            tweens->KillTarget(item);
+            TweenScale(*tweens, *item, glm::vec3(0.0f), kShrinkSeconds, engine::Ease::OutQuart);
         }
     }
     co_await engine::WaitForSeconds(kShrinkSeconds);
-    PlayChange(psHatChange.Get());
+    PlayChange(head ? psHeadChange.Get() : psHatChange.Get());
     loader = characterLoader.Get();
     if (loader != nullptr) {
-        loader->LoadHat();
-        if (tweens != nullptr) {
-            if (HeroHatController* hat = loader->hatController.Get()) {
-                hat->GetTransform().SetLocalScale(glm::vec3(0.0f));
-                TweenScale(*tweens, hat->GetGameObject(), loader->hatScale, kGrowSeconds, engine::Ease::OutElastic);
-            }
+        if (head) {
+            loader->LoadHead();
+        } else {
+            loader->LoadHat();
+        }
+        engine::GameObject* item = ItemObject(*loader, head);
+        if (tweens != nullptr && item != nullptr) {
+            item->GetTransform().SetLocalScale(glm::vec3(0.0f));
+            TweenScale(*tweens, *item, head ? loader->headScale : loader->hatScale, kGrowSeconds, engine::Ease::OutElastic);
+        }
+        engine::GameObject* hat = ItemObject(*loader, false);
+        if (head && tweens != nullptr && hat != nullptr) {
+            const float rest = hatDefaultLocalPosition.y;
+            TweenHatHeight(*tweens, *hat, rest + kHatLift, kHatLiftSeconds, 0.0f, engine::Ease::OutCubic);
+            TweenHatHeight(*tweens, *hat, rest, kHatDropSeconds, kHatLiftSeconds, engine::Ease::OutBounce);
         }
     }
     co_await engine::WaitForSeconds(kGrowSeconds);

@@ -68,8 +68,7 @@ public:
     [[nodiscard]] bool IsChanging() const { return mChanges > 0; }
 
 private:
-    engine::Routine HeadChange();
-    engine::Routine HatChange();
+    engine::Routine ItemChange(bool head);
     engine::Routine ReloadNextFrame();
     void PlayChange(engine::ParticleSystem* effect);
     void TakeCurrentIds();
