@@ -51,6 +51,19 @@ protected:
     int mFrame = 0;
 };
 
+// The stage hero's head turns to the stage camera.
+TEST_F(HeroStageTest, TheHeadLooksAtTheCamera) {
+    // Turned well away from the camera: only the look-at brings the face round.
+    mStage->heroRoot->GetTransform().SetRotation(engine::Transform::EulerToQuat({0.0f, 60.0f, 0.0f}));
+    Frames(30);
+    engine::GameObject* camera = World().FindWithTag("MainCamera");
+    ASSERT_NE(camera, nullptr);
+    engine::Transform* head = mLoader->GetTransform().Find("Root/Pelvis/Chest/Head");
+    ASSERT_NE(head, nullptr);
+    const glm::vec3 toCamera = glm::normalize(camera->GetTransform().Position() - head->Position());
+    EXPECT_GT(glm::dot(head->Forward(), toCamera), 0.95f);
+}
+
 TEST_F(HeroStageTest, StartsWithTheWornItemsAndNeverCullsTheTorsos) {
     EXPECT_EQ(mStage->currentHeadId, "01-HeadSnowman");
     EXPECT_EQ(mStage->currentHatId, "01-PainterCap");
