@@ -22,6 +22,7 @@ void RegisterMetaComponents(engine::TypeRegistry& types) {
     types.Register<EyeAnimator>("EyeAnimator");
     types.Register<LookAtIK>("LookAtIK");
     types.Register<HeroRenderer>("HeroRenderer");
-    // GameInit fills the stock before the first scene loads.
+    // GameInit fills the stock when the game starts; the coin multiplier reads its counts.
     IPrizeInventory::instance = &GachaInventory::instance;
+    IHeroItemCounts::current = &GachaInventory::instance;
 }
