@@ -17,6 +17,7 @@
 #include "meta/HeroHatController.h"
 #include "meta/HeroHeadController.h"
 #include "meta/HeroRenderer.h"
+#include "meta/HeroShaderController.h"
 #include "meta/MetaComponents.h"
 #include "run/RocketController.h"
 #include "run/RunComponents.h"
@@ -206,6 +207,37 @@ TEST_F(HeroWindow, ARunWearingASet) {
     const Shot shot = Take("hero_run_set2.png");
     engine::Transform* pelvis = loader->GetGameObject().GetTransform().Find("Root/Pelvis");
     ExpectColor(shot, pelvis->Position(), Grey, "robot pelvis");
+}
+
+} // namespace
+
+namespace {
+
+// The power-up look on the real shader: "_BlendPhase" from 0 upwards pulls the figure's colours
+// towards the glow colour; below 0 it is plain.
+TEST_F(HeroWindow, ThePowerupLookTintsTheTorso) {
+    mEngine->OpenFirstScene("HeroStage");
+    Steps(40);
+    auto* stage = mEngine->GetWorld().FindObjectOfType<HeroRenderer>();
+    ASSERT_NE(stage, nullptr);
+    CharacterLoader* loader = stage->characterLoader.Get();
+    engine::Transform* pelvis = loader->GetGameObject().GetTransform().Find("Root/Pelvis");
+    const glm::vec3 legs = pelvis->Position() + glm::vec3(0.12f, -0.25f, 0.0f);
+    const Shot plain = Take("hero_stage_plain.png");
+    const glm::ivec3 before = plain.At(Project(legs, plain));
+    loader->SetPowerupShading(true);
+    auto* shader = loader->GetComponent<HeroShaderController>();
+    ASSERT_NE(shader, nullptr);
+    for (int i = 0; i < 60 && shader->BlendPhase() < 0.9f; ++i) Steps(1);
+    ASSERT_GE(shader->BlendPhase(), 0.9f);
+    const Shot glowing = Take("hero_stage_powerup.png");
+    const glm::ivec3 after = glowing.At(Project(legs, glowing));
+    EXPECT_GT(after.r, before.r + 80) << before.r << " -> " << after.r;
+    loader->SetPowerupShading(false);
+    Steps(2);
+    const Shot again = Take("hero_stage_plain_again.png");
+    const glm::ivec3 back = again.At(Project(legs, again));
+    EXPECT_LT(std::abs(back.r - before.r), 8);
 }
 
 } // namespace
