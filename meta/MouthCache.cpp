@@ -9,7 +9,11 @@ engine::MaterialId MouthCache::GetMaterial(engine::RenderDevice& device, HeroMou
         cacheDevice = &device;
     }
     engine::MaterialId& slot = cached[static_cast<size_t>(state)];
-    if (slot.IsValid() && device.GetMaterial(slot) != nullptr) return slot;
+    // A cached id must still name a copy of this mouth: a device made at a freed one's address
+    // (a new engine in the same process) may hold something else under it.
+    const engine::Material* held = slot.IsValid() ? device.GetMaterial(slot) : nullptr;
+    const engine::Material* source = device.GetMaterial(templateMaterial);
+    if (held != nullptr && source != nullptr && held->Texture == source->Texture) return slot;
     slot = device.CopyMaterial(templateMaterial);
     return slot;
 }
