@@ -8,6 +8,7 @@
 #include "engine/log/Log.h"
 #include "game/play/PlayComponents.h"
 #include "game/play/PlayOptions.h"
+#include "meta/MetaComponents.h"
 
 #include <cstdio>
 
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
     RegisterRunComponents(engine.Types());
     RegisterStreetComponents(engine.Types());
     RegisterServicesComponents(engine.Types());
+    RegisterMetaComponents(engine.Types());
     RegisterPlayComponents(engine.Types());
     engine.OpenFirstScene(kFirstScene);
     return engine.Run();

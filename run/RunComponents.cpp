@@ -2,10 +2,16 @@
 
 #include "core/Singleton.h"
 #include "engine/scene/TypeRegistry.h"
+#include "run/AutoConnectJoint.h"
+#include "run/CharacterController.h"
+#include "run/PlayerAnimator.h"
+#include "run/PlayerFxEngine.h"
 #include "run/PlayerPowerupController.h"
+#include "engine/components/Collider.h"
+#include "engine/components/Rigidbody.h"
+#include "run/RagdollController.h"
 #include "run/RocketController.h"
 #include "run/RunCameraComponents.h"
-#include "run/RunnerPresentationStandIn.h"
 #include "run/ShieldController.h"
 #include "run/BaseObject.h"
 #include "run/BaseObjectUpdate.h"
@@ -27,7 +33,12 @@ void RegisterRunComponents(engine::TypeRegistry& types) {
     RegisterSingleton<RocketController>(types, "RocketController");
     types.Register<PlayerPowerupController>("PlayerPowerupController");
     types.Register<ShieldController>("ShieldController");
-    types.Register<RunnerPresentationStandIn>("RunnerPresentationStandIn");
+    // The runner's presentation of the worn hero model.
+    types.Register<PlayerAnimator>("PlayerAnimator");
+    types.Register<PlayerFxEngine>("PlayerFxEngine");
+    types.Register<RagdollController>("RagdollController");
+    types.Register<CharacterController>("CharacterController");
+    types.Register<AutoConnectJoint>("AutoConnectJoint");
     // Room objects, holes and pads.
     types.Register<BaseObject>("BaseObject");
     types.Register<BaseObjectUpdate, BaseObject>("BaseObjectUpdate");

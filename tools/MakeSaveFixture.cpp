@@ -5,7 +5,9 @@
 //
 //   { "selectedWorld": 2, "coins": 500, "tickets": 10,
 //     "worlds": [ { "world": 1, "locked": false, "objectsOwned": 12, "part": 1 } ],
-//     "tutorials": [ "SHIELD1" ] }
+//     "tutorials": [ "SHIELD1" ],
+//     "hero": { "torso": "08-body_pirate", "head": "04-HeadBear", "hat": "08-Viking" },
+//     "unlockedItems": [ "08-body_pirate" ] }
 //
 // The agreement and the advertising consent are marked given, so the start-up goes straight on.
 #include "core/CoreComponents.h"
@@ -48,6 +50,16 @@ bool Apply(const nlohmann::json& d, PlayerData& data, engine::PrefsStore& store)
     if (auto it = d.find("tutorials"); it != d.end() && it->is_array()) {
         for (const nlohmann::json& t : *it) {
             if (t.is_string()) data.SetTutorial(t.get<std::string>(), true);
+        }
+    }
+    if (auto it = d.find("hero"); it != d.end() && it->is_object()) {
+        if (it->contains("torso") && (*it)["torso"].is_string()) data.SetHeroTorso((*it)["torso"].get<std::string>());
+        if (it->contains("head") && (*it)["head"].is_string()) data.SetHeroHead((*it)["head"].get<std::string>());
+        if (it->contains("hat") && (*it)["hat"].is_string()) data.SetHeroHat((*it)["hat"].get<std::string>());
+    }
+    if (auto it = d.find("unlockedItems"); it != d.end() && it->is_array()) {
+        for (const nlohmann::json& id : *it) {
+            if (id.is_string()) data.SetHeroItemLocked(id.get<std::string>(), false);
         }
     }
     // Last, so nothing above moves the selection.

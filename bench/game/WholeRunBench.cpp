@@ -17,6 +17,7 @@
 #include "game/play/RunFlowStandIn.h"
 #include "run/RocketController.h"
 #include "run/RunComponents.h"
+#include "meta/MetaComponents.h"
 #include "street/StreetComponents.h"
 #include "services/ServicesComponents.h"
 
@@ -115,6 +116,7 @@ void WholeRunBot(benchmark::State& state, const char* save) {
         }
         RegisterCoreComponents(engine->Types());
         RegisterRunComponents(engine->Types());
+        RegisterMetaComponents(engine->Types());
         RegisterStreetComponents(engine->Types());
         RegisterServicesComponents(engine->Types());
         RegisterPlayComponents(engine->Types());

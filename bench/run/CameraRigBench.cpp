@@ -12,6 +12,7 @@
 #include "run/CameraFollow.h"
 #include "run/RocketController.h"
 #include "run/RunComponents.h"
+#include "meta/MetaComponents.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +42,7 @@ public:
         if (!mReady) return;
         RegisterCoreComponents(mEngine->Types());
         RegisterRunComponents(mEngine->Types());
+        RegisterMetaComponents(mEngine->Types());
         mEngine->OpenFirstScene("TestStreet");
         mReady = Restart();
     }

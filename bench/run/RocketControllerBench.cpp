@@ -20,7 +20,9 @@
 #include "run/PlayerPowerupController.h"
 #include "run/RocketController.h"
 #include "run/RunComponents.h"
-#include "run/RunnerPresentationStandIn.h"
+#include "run/PlayerAnimator.h"
+#include "run/PlayerFxEngine.h"
+#include "run/RagdollController.h"
 #include "run/ShieldController.h"
 
 #include <benchmark/benchmark.h>
@@ -81,7 +83,9 @@ struct Street {
         capsule->SetCenter({0.0f, 0.9f, 0.0f});
         object.AddComponent<PlayerPowerupController>();
         object.AddComponent<ShieldController>();
-        object.AddComponent<RunnerPresentationStandIn>();
+        object.AddComponent<RagdollController>();
+        object.AddComponent<PlayerFxEngine>();
+        object.AddComponent<PlayerAnimator>();
         runner = object.AddComponent<RocketController>();
         runner->worldGravity = {0.0f, -60.0f, 0.0f};
         Frame();

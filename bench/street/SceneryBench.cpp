@@ -12,6 +12,7 @@
 #include "engine/scene/TemplateLoader.h"
 #include "engine/scene/World.h"
 #include "run/RunComponents.h"
+#include "meta/MetaComponents.h"
 #include "street/BackgroundScroller.h"
 #include "street/ICameraRig.h"
 #include "street/StreetComponents.h"
@@ -49,6 +50,7 @@ void BM_SceneryFrame(benchmark::State& state) {
     }
     RegisterCoreComponents(engine->Types());
     RegisterRunComponents(engine->Types());
+    RegisterMetaComponents(engine->Types());
     RegisterStreetComponents(engine->Types());
     MyRandom::ResetAll();
     MovingRig rig;

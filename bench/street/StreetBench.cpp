@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "run/RunComponents.h"
+#include "meta/MetaComponents.h"
 #include "street/RoomGenerator.h"
 #include "street/StreetComponents.h"
 
@@ -40,6 +41,7 @@ public:
         if (!mReady) return;
         RegisterCoreComponents(mEngine->Types());
         RegisterRunComponents(mEngine->Types());
+        RegisterMetaComponents(mEngine->Types());
         RegisterStreetComponents(mEngine->Types());
         mEngine->OpenFirstScene("Master");
         for (int i = 0; i < 60 && BuildingManager::instance == nullptr; ++i) mEngine->Step();

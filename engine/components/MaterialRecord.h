@@ -3,6 +3,10 @@
 #include "engine/assets/Color.h"
 #include "engine/assets/FieldSet.h"
 
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include <map>
 #include <string>
 
 namespace engine {
@@ -17,6 +21,13 @@ struct MaterialRecord {
     // Follows the world bend; every material of the street and its scenery sets it.
     bool worldBent = true;
     bool doubleSided = false;
+    // "_MainTex" tiling and offset: an atlas material shows one cell.
+    glm::vec2 textureScale{1.0f, 1.0f};
+    glm::vec2 textureOffset{0.0f, 0.0f};
+    // Named shader values, copied with the material: floats, colours ("#rrggbb[aa]") and vectors.
+    std::map<std::string, float> floats;
+    std::map<std::string, Color> colors;
+    std::map<std::string, glm::vec4> vectors;
 
     static void DeclareFields(FieldSet<MaterialRecord>& f) {
         f.Add("color", &MaterialRecord::color)
@@ -24,7 +35,12 @@ struct MaterialRecord {
             .Add("lit", &MaterialRecord::lit)
             .Add("transparent", &MaterialRecord::transparent)
             .Add("worldBent", &MaterialRecord::worldBent)
-            .Add("doubleSided", &MaterialRecord::doubleSided);
+            .Add("doubleSided", &MaterialRecord::doubleSided)
+            .Add("textureScale", &MaterialRecord::textureScale)
+            .Add("textureOffset", &MaterialRecord::textureOffset)
+            .Add("floats", &MaterialRecord::floats)
+            .Add("colors", &MaterialRecord::colors)
+            .Add("vectors", &MaterialRecord::vectors);
     }
 };
 

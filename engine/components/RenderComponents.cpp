@@ -4,6 +4,7 @@
 #include "engine/components/Light.h"
 #include "engine/components/MeshFilter.h"
 #include "engine/components/MeshRenderer.h"
+#include "engine/components/SkinnedMeshRenderer.h"
 #include "engine/components/ParticleSystem.h"
 #include "engine/components/SceneRenderSettings.h"
 #include "engine/scene/TypeRegistry.h"
@@ -16,6 +17,7 @@ void RegisterRenderComponents(TypeRegistry& types) {
     types.Register<SceneRenderSettings>("SceneRenderSettings");
     types.Register<MeshFilter>("MeshFilter");
     types.Register<MeshRenderer>("MeshRenderer");
+    types.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     types.Register<ParticleSystem>("ParticleSystem");
 }
 

@@ -6,6 +6,7 @@
 #include "engine/components/MaterialRecord.h"
 #include "engine/components/MeshRenderer.h"
 #include "engine/components/ParticleSystem.h"
+#include "engine/components/SkinnedMeshRenderer.h"
 #include "engine/fx/ParticleDraw.h"
 #include "engine/log/Log.h"
 #include "engine/render/ImageFile.h"
@@ -69,6 +70,10 @@ MaterialId RenderSystem::LoadMaterial(std::string_view path) {
         material.IsTransparent = record->transparent;
         material.IsWorldBent = record->worldBent;
         material.IsDoubleSided = record->doubleSided;
+        material.TextureScaleOffset = {record->textureScale, record->textureOffset};
+        for (const auto& [name, value] : record->floats) material.SetValue(name, glm::vec4(value, 0.0f, 0.0f, 0.0f));
+        for (const auto& [name, value] : record->colors) material.SetValue(name, {value.r, value.g, value.b, value.a});
+        for (const auto& [name, value] : record->vectors) material.SetValue(name, value);
         if (!record->texture.empty()) {
             auto file = mResources.Find(record->texture, ResourceKind::Sprite);
             auto image = file ? LoadImageRgba(*file) : std::nullopt;
@@ -96,6 +101,8 @@ void RenderSystem::Register(Camera& camera) { mCameras.push_back(&camera); }
 void RenderSystem::Unregister(Camera& camera) { Remove(mCameras, &camera); }
 void RenderSystem::Register(MeshRenderer& renderer) { mRenderers.push_back(&renderer); }
 void RenderSystem::Unregister(MeshRenderer& renderer) { Remove(mRenderers, &renderer); }
+void RenderSystem::Register(SkinnedMeshRenderer& renderer) { mSkinnedRenderers.push_back(&renderer); }
+void RenderSystem::Unregister(SkinnedMeshRenderer& renderer) { Remove(mSkinnedRenderers, &renderer); }
 void RenderSystem::Register(ParticleSystem& system) { mParticles.push_back(&system); }
 void RenderSystem::Unregister(ParticleSystem& system) { Remove(mParticles, &system); }
 void RenderSystem::Register(Light& light) { mLights.push_back(&light); }
@@ -152,6 +159,7 @@ void RenderSystem::FillItems() {
         DrawItem item;
         if (renderer->Fill(item)) mItems.push_back(item);
     }
+    for (SkinnedMeshRenderer* renderer : mSkinnedRenderers) renderer->Fill(mItems);
     if (!mParticles.empty() && !mFrameCameras.empty()) {
         // Billboards face the main camera (or the first one); other cameras see them at an angle.
         Camera* main = MainCamera();

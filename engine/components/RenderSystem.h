@@ -19,6 +19,7 @@ class Camera;
 class Light;
 class MeshRenderer;
 class ParticleSystem;
+class SkinnedMeshRenderer;
 class Resources;
 class World;
 
@@ -51,6 +52,8 @@ public:
     void Unregister(Camera& camera);
     void Register(MeshRenderer& renderer);
     void Unregister(MeshRenderer& renderer);
+    void Register(SkinnedMeshRenderer& renderer);
+    void Unregister(SkinnedMeshRenderer& renderer);
     void Register(ParticleSystem& system);
     void Unregister(ParticleSystem& system);
     void Register(Light& light);
@@ -82,6 +85,7 @@ private:
     MeshId mQuad;
     std::vector<Camera*> mCameras;
     std::vector<MeshRenderer*> mRenderers;
+    std::vector<SkinnedMeshRenderer*> mSkinnedRenderers;
     std::vector<ParticleSystem*> mParticles;
     std::vector<Light*> mLights;
     std::vector<RenderCamera> mFrameCameras;

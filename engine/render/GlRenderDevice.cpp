@@ -19,6 +19,10 @@ namespace engine {
 namespace {
 
 constexpr size_t kFloatsPerVertex = 12; // position 3, normal 3, uv 2, colour 4
+// Material values the mesh shader reads by name.
+constexpr const char* kBlendPhaseName = "_BlendPhase";
+constexpr const char* kBlendColorName = "_BlendColor";
+constexpr glm::vec4 kDefaultBlendColor{1.0f, 0.35f, 0.85f, 0.8f};
 
 size_t SlotOf(uint32_t id) {
     return (id & ResourcePool<int>::kSlotMask) - 1u;
@@ -127,6 +131,8 @@ bool GlRenderDevice::Initialise() {
     mUniforms.UseTexture = mesh("uUseTexture");
     mUniforms.WorldBent = mesh("uWorldBent");
     mUniforms.TextureScaleOffset = mesh("uTextureScaleOffset");
+    mUniforms.BlendPhase = mesh("uBlendPhase");
+    mUniforms.BlendColor = mesh("uBlendColor");
     mUniforms.SkyTop = glGetUniformLocation(mSky.Id, "uSkyTop");
     mUniforms.SkyBottom = glGetUniformLocation(mSky.Id, "uSkyBottom");
     mUniforms.LutSize = glGetUniformLocation(mGrading.Id, "uLutSize");
@@ -486,6 +492,10 @@ void GlRenderDevice::DrawCamera(const RenderCamera& camera, const CameraDrawData
         glUniform1i(litLocation, material->IsLit ? 1 : 0);
         glUniform1i(bentLocation, material->IsWorldBent ? 1 : 0);
         glUniform4fv(scaleOffsetLocation, 1, glm::value_ptr(material->TextureScaleOffset));
+        const glm::vec4* blendPhase = material->FindValue(kBlendPhaseName);
+        const glm::vec4* blendColor = material->FindValue(kBlendColorName);
+        glUniform1f(mUniforms.BlendPhase, blendPhase != nullptr ? blendPhase->x : -1.0f);
+        glUniform4fv(mUniforms.BlendColor, 1, glm::value_ptr(blendColor != nullptr ? *blendColor : kDefaultBlendColor));
 
         glBindVertexArray(mesh.Vao);
         glBindBuffer(GL_ARRAY_BUFFER, mInstanceVbo);

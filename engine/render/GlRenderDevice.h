@@ -46,7 +46,7 @@ private:
     struct UniformLocations {
         int32_t View = -1, Projection = -1, CameraPosition = -1, ToLight = -1, LightColor = -1, AmbientColor = -1;
         int32_t FogEnabled = -1, FogColor = -1, FogRange = -1, Lit = -1, UseTexture = -1, WorldBent = -1;
-        int32_t TextureScaleOffset = -1;
+        int32_t TextureScaleOffset = -1, BlendPhase = -1, BlendColor = -1;
         int32_t SkyTop = -1, SkyBottom = -1, LutSize = -1, Contribution = -1;
     };
 

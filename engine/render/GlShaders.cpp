@@ -58,6 +58,9 @@ uniform vec3 uAmbientColor;
 uniform int uFogEnabled;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
+// Below 0 the surface is plain; from 0 to 1 it glows towards uBlendColor (the power-up look).
+uniform float uBlendPhase;
+uniform vec4 uBlendColor;
 
 out vec4 oColor;
 
@@ -72,6 +75,9 @@ void main() {
             n = -n;
         }
         color.rgb *= uAmbientColor + uLightColor * max(dot(n, uToLight), 0.0);
+    }
+    if (uBlendPhase >= 0.0) {
+        color.rgb = mix(color.rgb, uBlendColor.rgb, uBlendColor.a * (0.3 + 0.7 * clamp(uBlendPhase, 0.0, 1.0)));
     }
     if (uFogEnabled != 0) {
         float range = uFogRange.y - uFogRange.x;

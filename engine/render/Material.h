@@ -2,9 +2,19 @@
 
 #include <glm/vec4.hpp>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "engine/render/RenderIds.h"
 
 namespace engine {
+
+// A named shader value of a material ("_BlendPhase", "_BlendColor"); a float is kept in x.
+struct MaterialValue {
+    std::string Name;
+    glm::vec4 Value{0.0f};
+};
 
 // How a surface is drawn. Plain data: the component layer keeps shared and per-renderer copies and
 // hands the device whichever it wants; a copy is just another CreateMaterial.
@@ -21,6 +31,26 @@ struct Material {
     bool IsWorldBent = false;
     // Both sides drawn: sprites, trails and ground decals seen from below.
     bool IsDoubleSided = false;
+    // Named floats, colours and vectors the shaders read by name; copied with the material. A
+    // handful at most, so a linear search is the fastest lookup and setting a known one never
+    // allocates.
+    std::vector<MaterialValue> Values;
+
+    [[nodiscard]] const glm::vec4* FindValue(std::string_view name) const {
+        for (const MaterialValue& value : Values) {
+            if (value.Name == name) return &value.Value;
+        }
+        return nullptr;
+    }
+    void SetValue(std::string_view name, const glm::vec4& value) {
+        for (MaterialValue& existing : Values) {
+            if (existing.Name == name) {
+                existing.Value = value;
+                return;
+            }
+        }
+        Values.push_back({std::string(name), value});
+    }
 };
 
 } // namespace engine

@@ -126,6 +126,33 @@ bool RenderDevice::DestroyMaterial(MaterialId id) {
     return mMaterials.Remove(id.Value);
 }
 
+bool RenderDevice::SetMaterialValue(MaterialId id, std::string_view name, const glm::vec4& value) {
+    Material* stored = mMaterials.Get(id.Value);
+    if (stored == nullptr) {
+        return false;
+    }
+    stored->SetValue(name, value);
+    return true;
+}
+
+std::optional<glm::vec4> RenderDevice::GetMaterialValue(MaterialId id, std::string_view name) const {
+    const Material* stored = mMaterials.Get(id.Value);
+    const glm::vec4* value = stored != nullptr ? stored->FindValue(name) : nullptr;
+    if (value == nullptr) {
+        return std::nullopt;
+    }
+    return *value;
+}
+
+bool RenderDevice::SetMaterialTextureScaleOffset(MaterialId id, const glm::vec4& scaleOffset) {
+    Material* stored = mMaterials.Get(id.Value);
+    if (stored == nullptr) {
+        return false;
+    }
+    stored->TextureScaleOffset = scaleOffset;
+    return true;
+}
+
 TextureId RenderDevice::CreateTexture(int width, int height, std::span<const uint8_t> rgba) {
     if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
         RenderLogError("CreateTexture: pixel buffer does not match " + std::to_string(width) + "x" +

@@ -86,6 +86,12 @@ public:
     // A new material with the same values; invalid id when the source is unknown.
     [[nodiscard]] MaterialId CopyMaterial(MaterialId id);
     bool DestroyMaterial(MaterialId id);
+    // One named value of a material, changed in place (no allocation once the name exists); false
+    // for an unknown material.
+    bool SetMaterialValue(MaterialId id, std::string_view name, const glm::vec4& value);
+    [[nodiscard]] std::optional<glm::vec4> GetMaterialValue(MaterialId id, std::string_view name) const;
+    // The texture's xy scale and zw offset, changed in place.
+    bool SetMaterialTextureScaleOffset(MaterialId id, const glm::vec4& scaleOffset);
 
     // RGBA8 rows from the top. Invalid id when the size and the buffer disagree.
     [[nodiscard]] TextureId CreateTexture(int width, int height, std::span<const uint8_t> rgba);

@@ -7,6 +7,7 @@
 #include "engine/app/Engine.h"
 #include "game/play/PlayComponents.h"
 #include "run/RunComponents.h"
+#include "meta/MetaComponents.h"
 #include "street/StreetComponents.h"
 #include "services/ServicesComponents.h"
 
@@ -53,6 +54,7 @@ public:
         if (!mReady) return;
         RegisterCoreComponents(mEngine->Types());
         RegisterRunComponents(mEngine->Types());
+        RegisterMetaComponents(mEngine->Types());
         RegisterStreetComponents(mEngine->Types());
         RegisterServicesComponents(mEngine->Types());
         RegisterPlayComponents(mEngine->Types());

@@ -52,15 +52,16 @@ TEST_F(CameraRigTemplateTest, RunnerAnimatorFollowsItsBools) {
     engine::Animator* animator = runner->GetComponentInChildren<engine::Animator>();
     ASSERT_NE(animator, nullptr);
     ASSERT_TRUE(animator->HasController());
-    for (const char* bone : {"Pelvis/LegL", "Pelvis/LegR", "Pelvis/ShoeL", "Pelvis/ShoeR", "Chest/ArmL", "Chest/ArmR"}) {
+    for (const char* bone : {"Root/Pelvis/LegL", "Root/Pelvis/LegR", "Root/Pelvis/Chest", "Root/Pelvis/Chest/ArmL",
+                             "Root/Pelvis/Chest/ArmR", "Root/Pelvis/Chest/Head"}) {
         EXPECT_NE(animator->Bone(bone), nullptr) << bone;
     }
     Frame();
     EXPECT_TRUE(animator->IsInState("Run"));
     // The legs swing while running.
-    const glm::quat legBefore = animator->Bone("Pelvis/LegL")->LocalRotation();
+    const glm::quat legBefore = animator->Bone("Root/Pelvis/LegL")->LocalRotation();
     Frames(9);
-    EXPECT_FALSE(engine::VectorMath::Approximately(animator->Bone("Pelvis/LegL")->LocalRotation(), legBefore));
+    EXPECT_FALSE(engine::VectorMath::Approximately(animator->Bone("Root/Pelvis/LegL")->LocalRotation(), legBefore));
 
     const struct {
         bool jump;

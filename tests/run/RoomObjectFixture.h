@@ -19,6 +19,7 @@
 #include "engine/scene/World.h"
 #include "run/IRoomCulling.h"
 #include "run/RunComponents.h"
+#include "meta/MetaComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,7 @@ protected:
         ASSERT_TRUE(mEngine->Init());
         RegisterCoreComponents(mEngine->Types());
         RegisterRunComponents(mEngine->Types());
+        RegisterMetaComponents(mEngine->Types());
         RegisterTestTypes(mEngine->Types());
         mEngine->OpenFirstScene("Master");
         ASSERT_TRUE(StepUntil([] { return AudioManager::instance != nullptr; }, 10));

@@ -19,7 +19,10 @@
 #include "run/RocketController.h"
 #include "run/ShieldController.h"
 #include "run/RoomCullingStandIn.h"
-#include "run/RunnerPresentationStandIn.h"
+#include "run/PlayerFxEngine.h"
+#include "engine/components/Collider.h"
+#include "run/RagdollController.h"
+#include "run/IHeroHatPart.h"
 #include "run/Slippery.h"
 #include "run/SoundOnHit.h"
 #include "run/Trampoline.h"
@@ -60,14 +63,18 @@ TEST_F(RunContentTests, TheRunnerTemplateLoadsCleanlyWithItsBodySlotsAndRagdoll)
     EXPECT_TRUE(controller->shieldController.Exists());
     EXPECT_TRUE(controller->powerupController.Exists());
 
-    auto* look = runner->GetComponent<RunnerPresentationStandIn>();
-    ASSERT_NE(look, nullptr);
-    for (const auto* slot : {&look->psLand, &look->psSlam, &look->psSlide, &look->psHit, &look->psPassOut}) {
+    auto* fx = runner->GetComponent<PlayerFxEngine>();
+    ASSERT_NE(fx, nullptr);
+    for (const auto* slot : {&fx->jumpParticles, &fx->jumpForceDownParticles, &fx->slideParticles, &fx->hitParticles,
+                             &fx->dieParticles}) {
         EXPECT_TRUE(slot->Exists());
     }
-    EXPECT_TRUE(look->sfxJump.Exists());
-    EXPECT_TRUE(look->sfxLand.Exists());
-    EXPECT_TRUE(look->hat.Exists());
+    EXPECT_TRUE(fx->sfxJump.Exists());
+    EXPECT_TRUE(fx->sfxJumpLand.Exists());
+    EXPECT_TRUE(fx->sfxSlide.Exists());
+    EXPECT_NE(runner->GetComponentInChildren<IHeroHatPart>(true), nullptr);
+    auto* look = runner->GetComponent<RagdollController>();
+    ASSERT_NE(look, nullptr);
     ASSERT_NE(look->Pelvis(), nullptr);
     EXPECT_EQ(look->MainCollider(), runner->GetComponent<engine::Collider>());
 

@@ -26,7 +26,7 @@
 #include "run/PlayerPowerupController.h"
 #include "run/RocketController.h"
 #include "run/RunComponents.h"
-#include "run/RunnerPresentationStandIn.h"
+#include "RecordingRunnerLook.h"
 #include "run/ShieldController.h"
 
 #include <gtest/gtest.h>
@@ -202,7 +202,7 @@ protected:
         mPowerup->powerupScale = {1.5f, 1.5f, 1.5f};
         mShield = runner.AddComponent<ShieldController>();
         mShield->shield.Reset(&shieldVisual);
-        mLook = runner.AddComponent<RunnerPresentationStandIn>();
+        mLook = runner.AddComponent<RecordingRunnerLook>();
         mLook->pelvis.Reset(mPelvis);
         mLook->mainCollider.Reset(capsule);
         mRunner = runner.AddComponent<RocketController>();
@@ -272,7 +272,7 @@ protected:
     engine::Rigidbody* mPelvis = nullptr;
     PlayerPowerupController* mPowerup = nullptr;
     ShieldController* mShield = nullptr;
-    RunnerPresentationStandIn* mLook = nullptr;
+    RecordingRunnerLook* mLook = nullptr;
     RocketController* mRunner = nullptr;
     CameraRecorder* mCamera = nullptr;
     // Where the road Build lays ends.

@@ -12,6 +12,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "run/RunComponents.h"
+#include "meta/MetaComponents.h"
 #include "street/RoomGenerator.h"
 #include "street/StreetComponents.h"
 
@@ -54,6 +55,7 @@ public:
         if (!mInitialised) return;
         RegisterCoreComponents(mEngine->Types());
         RegisterRunComponents(mEngine->Types());
+        RegisterMetaComponents(mEngine->Types());
         RegisterStreetComponents(mEngine->Types());
         MyRandom::ResetAll();
     }

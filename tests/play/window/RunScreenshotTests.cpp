@@ -14,6 +14,7 @@
 #include "game/play/PlayOptions.h"
 #include "run/RocketController.h"
 #include "run/RunComponents.h"
+#include "meta/MetaComponents.h"
 #include "street/BackgroundScroller.h"
 #include "street/StreetComponents.h"
 #include "services/ServicesComponents.h"
@@ -77,6 +78,7 @@ protected:
         ASSERT_TRUE(mEngine->Init());
         RegisterCoreComponents(mEngine->Types());
         RegisterRunComponents(mEngine->Types());
+        RegisterMetaComponents(mEngine->Types());
         RegisterStreetComponents(mEngine->Types());
         RegisterServicesComponents(mEngine->Types());
         RegisterPlayComponents(mEngine->Types());
@@ -146,7 +148,7 @@ protected:
         EXPECT_LT(road.r, 200);
 
         // The runner's overalls where its hips project: clearly blue.
-        engine::Transform* hips = runner.Find("Ragdoll/Pelvis/Hips");
+        engine::Transform* hips = runner.Find("hero/Root/Pelvis");
         ASSERT_NE(hips, nullptr);
         const glm::ivec2 body = Project(*camera, hips->Position(), shot);
         ASSERT_TRUE(shot.Inside(body)) << body.x << "," << body.y;

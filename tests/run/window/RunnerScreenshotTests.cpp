@@ -12,6 +12,7 @@
 #include "run/CameraFollow.h"
 #include "run/RocketController.h"
 #include "run/RunComponents.h"
+#include "meta/MetaComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,7 @@ TEST(RunnerScreenshot, RunnerOnTheTestStreetSeenByTheRig) {
     ASSERT_TRUE(engine.Init());
     RegisterCoreComponents(engine.Types());
     RegisterRunComponents(engine.Types());
+    RegisterMetaComponents(engine.Types());
     engine.OpenFirstScene("TestStreet");
     engine.Step();
     engine.Step();
@@ -87,7 +89,7 @@ TEST(RunnerScreenshot, RunnerOnTheTestStreetSeenByTheRig) {
     ASSERT_NE(camera, nullptr);
     ASSERT_EQ(camera, rig->renderCamera.Get());
     engine::Transform& runner = RocketController::instance->GetTransform();
-    engine::Transform* hips = runner.Find("Ragdoll/Pelvis/Hips");
+    engine::Transform* hips = runner.Find("hero/Root/Pelvis");
     ASSERT_NE(hips, nullptr);
 
     // The overalls (#3b6fd1, lit) where the pelvis projects: clearly blue.
