@@ -7,6 +7,7 @@
 #include "engine/app/Engine.h"
 #include "engine/log/LogCapture.h"
 #include "game/play/PlayComponents.h"
+#include "meta/MetaComponents.h"
 #include "run/RunComponents.h"
 #include "services/ServicesComponents.h"
 #include "street/StreetComponents.h"
@@ -67,6 +68,7 @@ protected:
             RegisterRunComponents(engine.Types());
             RegisterStreetComponents(engine.Types());
             RegisterServicesComponents(engine.Types());
+            RegisterMetaComponents(engine.Types());
             RegisterPlayComponents(engine.Types());
             engine.OpenFirstScene("Start");
             EXPECT_EQ(engine.Run(), 0);

@@ -9,6 +9,7 @@
 #include "engine/components/RenderSystem.h"
 #include "game/play/GameStartStandIn.h"
 #include "game/play/PlayComponents.h"
+#include "meta/MetaComponents.h"
 #include "game/play/PlayOptions.h"
 #include "run/RunComponents.h"
 #include "services/ServicesComponents.h"
@@ -82,6 +83,7 @@ protected:
         RegisterRunComponents(mEngine->Types());
         RegisterStreetComponents(mEngine->Types());
         RegisterServicesComponents(mEngine->Types());
+        RegisterMetaComponents(mEngine->Types());
         RegisterPlayComponents(mEngine->Types());
         mEngine->OpenFirstScene("Start");
     }
