@@ -23,6 +23,8 @@ struct CommandLine {
     std::optional<float> Dpi; // the screen's dots per inch; 0 = unknown
     int WindowWidth = 540;
     int WindowHeight = 960;
+    // --window was given: the headless screen takes this size too instead of the phone's.
+    bool HasWindowSize = false;
     bool FixedStep = false;
     bool Help = false;
     // Options the game adds (--run, --bot, ...), kept for it to read.

@@ -20,6 +20,8 @@
 #include "engine/time/SystemClock.h"
 #include "engine/time/VirtualClock.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSystem.h"
 
 #include <SDL.h>
 
@@ -50,6 +52,7 @@ Engine::~Engine() {
     mScenes.reset();
     mTemplates.reset();
     mWorld.reset();
+    mUi.reset();
     mRender.reset();
     mFrontend.reset();
     if (mPrefs.IsOpen()) (void)mPrefs.Flush();
@@ -112,6 +115,7 @@ bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
     mFonts = std::make_unique<FontLibrary>();
     RegisterRenderComponents(*mTypes);
     RegisterAnimComponents(*mTypes);
+    RegisterUiComponents(*mTypes);
     std::unique_ptr<RenderDevice> device;
     if (!mOptions.Headless) {
         auto frontend = WindowFrontend::Create(mOptions.WindowWidth, mOptions.WindowHeight, device);
@@ -122,7 +126,10 @@ bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
         mFrontend = std::move(frontend);
     } else {
         auto null = std::make_unique<NullRenderDevice>();
-        null->SetScreenSize({mOptions.WindowWidth, mOptions.WindowHeight});
+        // The headless screen is the phone the input and the interface assume, unless --window says otherwise.
+        const glm::ivec2 screen = mOptions.HasWindowSize ? glm::ivec2(mOptions.WindowWidth, mOptions.WindowHeight)
+                                                         : glm::ivec2(Input::kDefaultScreenWidth, Input::kDefaultScreenHeight);
+        null->SetScreenSize(screen);
         device = std::move(null);
     }
     mRender = std::make_unique<RenderSystem>(std::move(device), *mResources);
@@ -131,11 +138,15 @@ bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
     mPhysics = std::make_unique<Physics>(*mWorld);
     mTemplates = std::make_unique<TemplateLoader>(*mWorld, *mResources);
     mScenes = std::make_unique<SceneManager>(*mWorld, *mTemplates);
+    mUi = std::make_unique<UiSystem>(*mWorld, *mResources, &mRender->Device());
     RegisterServices();
+    mWorld->AddPhaseHook(FramePhase::Render, [this] { mUi->BuildDrawList(); });
     mWorld->AddPhaseHook(FramePhase::Render, [this] { mRender->Render(); });
     mWorld->AddPhaseHook(FramePhase::BeforeStarts, [this] { mAudio->Update(mTime.unscaledDeltaTime()); });
+    mWorld->AddPhaseHook(FramePhase::BeforeStarts, [this] { mUi->ProcessInput(mInput); });
     mWorld->AddPhaseHook(FramePhase::AfterLateUpdate,
                          [this] { mTweens->Update(mTime.deltaTime(), mTime.unscaledDeltaTime()); });
+    mWorld->AddPhaseHook(FramePhase::AfterLateUpdate, [this] { mUi->Layout(); });
 
     if (mOptions.Dpi) {
         mInput.SetDpi(*mOptions.Dpi);
@@ -144,7 +155,7 @@ bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
     } else {
         (void)mInput.ReadDisplayDpi(0);
     }
-    if (!mOptions.Headless) mInput.SetScreenSize(mOptions.WindowWidth, mOptions.WindowHeight);
+    if (!mOptions.Headless || mOptions.HasWindowSize) mInput.SetScreenSize(mOptions.WindowWidth, mOptions.WindowHeight);
 
     if (mOptions.InputScript) {
         mScript = InputScript::Load(*mOptions.InputScript);
@@ -156,6 +167,7 @@ bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
 void Engine::RegisterServices() {
     mWorld->SetService<Engine>(this);
     mWorld->SetService<RenderSystem>(mRender.get());
+    mWorld->SetService<UiSystem>(mUi.get());
     mWorld->SetService<Platform>(&mPlatform);
     mWorld->SetService<Input>(&mInput);
     mWorld->SetService<AudioDevice>(mAudio.get());
