@@ -1,0 +1,5 @@
+#include "services/ServicesComponents.h"
+
+#include "services/Analytics.h"
+
+void RegisterServicesComponents(engine::TypeRegistry& types) { RegisterSingleton<Analytics>(types, "Analytics"); }

@@ -1,0 +1,11 @@
+#include "ui/DialogQuit.h"
+
+#include "engine/platform/Platform.h"
+#include "engine/scene/TypeRegistry.h"
+
+void DialogQuit::DeclareMethods(engine::MethodSet<DialogQuit>& methods) { methods.Add("OnQuit", &DialogQuit::OnQuit); }
+
+void DialogQuit::OnQuit() {
+    engine::LogInfo(kQuitLog);
+    if (engine::Platform* platform = GetWorld().Service<engine::Platform>()) platform->Quit();
+}

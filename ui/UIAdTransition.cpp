@@ -1,0 +1,60 @@
+#include "ui/UIAdTransition.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RefField.h"
+#include "engine/scene/World.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiTweens.h"
+
+#include <memory>
+
+void UIAdTransition::DeclareFields(engine::FieldSet<UIAdTransition>& fields) {
+    fields.Add("canvasGroup", &UIAdTransition::canvasGroup);
+}
+
+void UIAdTransition::Show(Callback callback) {
+    engine::CanvasGroup* cover = canvasGroup.Get();
+    engine::TweenManager* tweens = GetWorld().Service<engine::TweenManager>();
+    if (cover == nullptr || tweens == nullptr) {
+        if (callback) callback();
+        return;
+    }
+    tweens->KillTarget(&cover->GetGameObject());
+    cover->alpha = 0.0f;
+    cover->GetGameObject().SetActive(true);
+    engine::UiTweens::Fade(*tweens, *cover, 1.0f, kFadeSeconds)
+        .SetEase(engine::Ease::InOutQuad)
+        .SetUpdate(engine::UpdateTime::Real)
+        .OnComplete([shared = std::make_shared<Callback>(std::move(callback))] {
+            if (*shared) (*shared)();
+        });
+}
+
+void UIAdTransition::Hide(Callback callback) {
+    engine::CanvasGroup* cover = canvasGroup.Get();
+    engine::TweenManager* tweens = GetWorld().Service<engine::TweenManager>();
+    if (cover == nullptr || tweens == nullptr) {
+        if (callback) callback();
+        return;
+    }
+    tweens->KillTarget(&cover->GetGameObject());
+    cover->alpha = 1.0f;
+    engine::Ref<UIAdTransition> self(this);
+    engine::UiTweens::Fade(*tweens, *cover, 0.0f, kFadeSeconds)
+        .SetEase(engine::Ease::InOutQuad)
+        .SetUpdate(engine::UpdateTime::Real)
+        .OnComplete([self, shared = std::make_shared<Callback>(std::move(callback))] {
+            if (*shared) (*shared)();
+            if (UIAdTransition* me = self.Get()) me->Deactivate();
+        });
+}
+
+void UIAdTransition::HideImmediate() {
+    if (engine::CanvasGroup* cover = canvasGroup.Get()) cover->alpha = 0.0f;
+    Deactivate();
+}
+
+void UIAdTransition::Deactivate() {
+    if (engine::CanvasGroup* cover = canvasGroup.Get()) cover->GetGameObject().SetActive(false);
+}

@@ -1,0 +1,33 @@
+#include "ui/UiGameComponents.h"
+
+#include "engine/scene/TypeRegistry.h"
+#include "ui/DialogCheats.h"
+#include "ui/DialogManager.h"
+#include "ui/DialogPause.h"
+#include "ui/DialogQuit.h"
+#include "ui/DialogStack.h"
+#include "ui/DialogTOS.h"
+#include "ui/DimController.h"
+#include "ui/LoadingAnimation.h"
+#include "ui/UIAdTransition.h"
+#include "ui/UISceneTransition.h"
+#include "ui/ViewHandler.h"
+#include "ui/ViewTransition.h"
+#include "ui/ViewTransitionMask.h"
+
+void RegisterUiGameComponents(engine::TypeRegistry& types) {
+    RegisterSingleton<DialogStack>(types, "DialogStack");
+    RegisterSingleton<DialogManager>(types, "DialogManager");
+    RegisterSingleton<UISceneTransition>(types, "UISceneTransition");
+    types.Register<DimController>(DimController::kTypeName);
+    types.Register<DialogHandler>(DialogHandler::kTypeName);
+    types.Register<DialogQuit, DialogHandler>(DialogQuit::kTypeName);
+    types.Register<DialogPause, DialogHandler>(DialogPause::kTypeName);
+    types.Register<DialogTOS, DialogHandler>(DialogTOS::kTypeName);
+    types.Register<DialogCheats, DialogHandler>(DialogCheats::kTypeName);
+    types.Register<ViewHandler>(ViewHandler::kTypeName);
+    types.Register<ViewTransition>(ViewTransition::kTypeName);
+    types.Register<ViewTransitionMask, ViewTransition>(ViewTransitionMask::kTypeName);
+    types.Register<LoadingAnimation>(LoadingAnimation::kTypeName);
+    types.Register<UIAdTransition>(UIAdTransition::kTypeName);
+}
