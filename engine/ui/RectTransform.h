@@ -56,12 +56,16 @@ public:
         mLocalSize = localSize;
         mCanvasRect = canvasRect;
         mCanvasScale = canvasScale;
+        mLaidOutPosition = anchoredPosition;
     }
+    // The anchored position the last layout used: a change since then has not reached CanvasRect yet.
+    [[nodiscard]] glm::vec2 LaidOutPosition() const { return mLaidOutPosition; }
 
 private:
     glm::vec2 mLocalSize{0.0f};
     UiRect mCanvasRect;
     glm::vec2 mCanvasScale{1.0f};
+    glm::vec2 mLaidOutPosition{0.0f};
 };
 
 } // namespace engine

@@ -25,7 +25,8 @@ bool ScrollRect::Rects(UiRect& contentRect, UiRect& viewRect) const {
     const RectTransform* v = viewport.Get() != nullptr ? viewport.Get() : GetComponent<RectTransform>();
     if (c == nullptr || v == nullptr) return false;
     contentRect = c->CanvasRect();
-    contentRect.Min += mPending;
+    // Moves made since the last layout count already.
+    contentRect.Min += (c->anchoredPosition - c->LaidOutPosition()) * c->CanvasScale();
     viewRect = v->CanvasRect();
     return true;
 }
@@ -73,7 +74,6 @@ bool ScrollRect::MoveBy(glm::vec2 delta) {
     if (delta == glm::vec2(0.0f)) return false;
     const glm::vec2 scale = glm::max(glm::abs(c->CanvasScale()), glm::vec2(1e-6f));
     c->anchoredPosition += delta / scale;
-    mPending += delta;
     onValueChanged.Raise(normalizedPosition());
     return true;
 }
@@ -95,7 +95,6 @@ void ScrollRect::OnDrag(PointerEventData& data) {
 void ScrollRect::OnEndDrag(PointerEventData&) { mDragging = false; }
 
 void ScrollRect::LateUpdate() {
-    mPending = {0.0f, 0.0f};
     if (mDragging || !inertia || mVelocity == glm::vec2(0.0f)) return;
     const float dt = GetTime().unscaledDeltaTime();
     mVelocity *= std::pow(decelerationRate, dt);

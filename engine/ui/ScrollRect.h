@@ -52,8 +52,6 @@ private:
 
     glm::vec2 mVelocity{0.0f};
     bool mDragging = false;
-    // Moves not yet seen by a layout pass: positions read from rects lag by a frame otherwise.
-    glm::vec2 mPending{0.0f};
 };
 
 } // namespace engine
