@@ -27,7 +27,8 @@ engine::Routine LoadingAnimation::Animate() {
     engine::Text* display = mText.Get() != nullptr ? mText.Get()->textObject() : GetComponent<engine::Text>();
     if (fontSize < 1.0f && display != nullptr) {
         co_await engine::NextFrame();
-        fontSize = display->FontSizeUsed();
+        // Texts started together all waited: the first to resume sets the size for every one.
+        if (fontSize < 1.0f) fontSize = display->FontSizeUsed();
     }
     if (display != nullptr) {
         display->SetAutoSize(false);
