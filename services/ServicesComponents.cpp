@@ -1,5 +1,9 @@
 #include "services/ServicesComponents.h"
 
 #include "services/Analytics.h"
+#include "services/VideoAds.h"
 
-void RegisterServicesComponents(engine::TypeRegistry& types) { RegisterSingleton<Analytics>(types, "Analytics"); }
+void RegisterServicesComponents(engine::TypeRegistry& types) {
+    RegisterSingleton<Analytics>(types, "Analytics");
+    RegisterSingleton<VideoAds>(types, "VideoAds");
+}

@@ -1,6 +1,7 @@
 #include "ui/UiGameComponents.h"
 
 #include "engine/scene/TypeRegistry.h"
+#include "engine/ui/Button.h"
 #include "ui/DialogCheats.h"
 #include "ui/DialogManager.h"
 #include "ui/DialogPause.h"
@@ -14,6 +15,18 @@
 #include "ui/ViewHandler.h"
 #include "ui/ViewTransition.h"
 #include "ui/ViewTransitionMask.h"
+#include "ui/ButtonHighlight.h"
+#include "ui/ButtonTextPressedPosition.h"
+#include "ui/CoinVideoButton.h"
+#include "ui/DynamicDragThreshold.h"
+#include "ui/EffectCollect.h"
+#include "ui/ImageRandomizer.h"
+#include "ui/RandomText.h"
+#include "ui/ScrollSnapScript.h"
+#include "ui/TapHandler.h"
+#include "ui/TimerFiller.h"
+#include "ui/ToggleSimple.h"
+#include "ui/UIVideoButton.h"
 
 void RegisterUiGameComponents(engine::TypeRegistry& types) {
     RegisterSingleton<DialogStack>(types, "DialogStack");
@@ -30,4 +43,16 @@ void RegisterUiGameComponents(engine::TypeRegistry& types) {
     types.Register<ViewTransitionMask, ViewTransition>(ViewTransitionMask::kTypeName);
     types.Register<LoadingAnimation>(LoadingAnimation::kTypeName);
     types.Register<UIAdTransition>(UIAdTransition::kTypeName);
+    types.Register<UIVideoButton>(UIVideoButton::kTypeName);
+    types.Register<CoinVideoButton, UIVideoButton>(CoinVideoButton::kTypeName);
+    types.Register<ToggleSimple, engine::Button>(ToggleSimple::kTypeName);
+    types.Register<ScrollSnapScript>(ScrollSnapScript::kTypeName);
+    types.Register<ButtonHighlight>(ButtonHighlight::kTypeName);
+    types.Register<ButtonTextPressedPosition>(ButtonTextPressedPosition::kTypeName);
+    types.Register<TimerFiller>(TimerFiller::kTypeName);
+    types.Register<ImageRandomizer>(ImageRandomizer::kTypeName);
+    types.Register<RandomText>(RandomText::kTypeName);
+    types.Register<TapHandler>(TapHandler::kTypeName);
+    types.Register<DynamicDragThreshold>(DynamicDragThreshold::kTypeName);
+    types.Register<EffectCollect>(EffectCollect::kTypeName);
 }
