@@ -4,6 +4,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiTweens.h"
+#include "ui/DialogHandler.h"
 #include "ui/IWindow.h"
 
 #include <algorithm>
@@ -73,8 +74,10 @@ void DimController::OnPointerClick(engine::PointerEventData&) { OnClicked(); }
 void DimController::OnClicked() {
     if (disableDimClick) return;
     if (ClickHandler) ClickHandler();
-    // The window gets the click only while it is open.
+    // The window gets the click only while it is open: a dialog already closing (still sliding out)
+    // has had its one close.
     engine::Component* window = mDialog.Get();
+    if (const auto* dialog = dynamic_cast<const DialogHandler*>(window); dialog != nullptr && dialog->IsClosing()) return;
     if (window != nullptr && window->GetGameObject().ActiveInHierarchy()) {
         if (auto* target = dynamic_cast<IWindow*>(window)) target->OnClose();
     }

@@ -2,7 +2,10 @@
 
 #include "engine/scene/TypeRegistry.h"
 #include "engine/ui/Button.h"
+#include "ui/DialogAdSettings.h"
 #include "ui/DialogCheats.h"
+#include "ui/DialogNotificationAuthorization.h"
+#include "ui/DialogRateMe.h"
 #include "ui/DialogManager.h"
 #include "ui/DialogPause.h"
 #include "ui/DialogQuit.h"
@@ -38,6 +41,9 @@ void RegisterUiGameComponents(engine::TypeRegistry& types) {
     types.Register<DialogPause, DialogHandler>(DialogPause::kTypeName);
     types.Register<DialogTOS, DialogHandler>(DialogTOS::kTypeName);
     types.Register<DialogCheats, DialogHandler>(DialogCheats::kTypeName);
+    types.Register<DialogRateMe, DialogHandler>(DialogRateMe::kTypeName);
+    types.Register<DialogNotificationAuthorization, DialogHandler>(DialogNotificationAuthorization::kTypeName);
+    types.Register<DialogAdSettings>(DialogAdSettings::kTypeName);
     types.Register<ViewHandler>(ViewHandler::kTypeName);
     types.Register<ViewTransition>(ViewTransition::kTypeName);
     types.Register<ViewTransitionMask, ViewTransition>(ViewTransitionMask::kTypeName);
