@@ -514,7 +514,11 @@ void UiSystem::DrawText(const Node& node, const Text& text) {
             const RichSprite& wanted = runs.Sprites[spriteIndex];
             const float side = std::min(g.Max.x - g.Min.x, g.Max.y - g.Min.y);
             const Sprite* sprite = InlineSprite(wanted.Index, wanted.Name, side / 64.0f);
-            if (sprite == nullptr || !sprite->Texture.IsValid()) continue;
+            if (sprite == nullptr) {
+                LogMissingInlineSprite(text, wanted);
+                continue;
+            }
+            if (!sprite->Texture.IsValid()) continue;
             const glm::vec2 centre = (g.Min + g.Max) * 0.5f;
             const glm::vec2 half{side * 0.5f};
             const glm::vec2 corners[4] = {centre - half, {centre.x + half.x, centre.y - half.y}, centre + half,
@@ -533,6 +537,14 @@ void UiSystem::DrawText(const Node& node, const Text& text) {
         }
         glyphQuad(g, {0.0f, 0.0f}, color);
     }
+}
+
+void UiSystem::LogMissingInlineSprite(const Text& text, const RichSprite& sprite) {
+    const std::string key = text.GetGameObject().Name() + "|" + sprite.Name + "|" + std::to_string(sprite.Index);
+    if (!mMissingSpritesLogged.insert(key).second) return;
+    const std::string which = sprite.Index >= 0 ? "index " + std::to_string(sprite.Index) : "\"" + sprite.Name + "\"";
+    LogError("Interface: " + text.GetGameObject().Name() + ": field \"text\": no inline sprite " + which + " in " +
+             kInlineSpritesPath);
 }
 
 std::string_view UiSystem::FindLink(const Text& text, glm::vec2 screen) {

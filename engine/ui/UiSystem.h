@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -18,6 +19,7 @@
 namespace engine {
 
 class Canvas;
+struct RichSprite;
 class EventSystem;
 class GameObject;
 class Graphic;
@@ -113,6 +115,8 @@ private:
     void SortCanvases();
     void EnsureAtlasTexture();
     void LoadInlineSprites();
+    // Once per text object and sprite: bad content is named, the rest of the text still shows.
+    void LogMissingInlineSprite(const Text& text, const RichSprite& sprite);
 
     World& mWorld;
     Resources& mResources;
@@ -132,6 +136,7 @@ private:
     std::vector<GlyphBox> mGlyphs;
     std::vector<std::string> mInlineSpritePaths;
     bool mInlineSpritesLoaded = false;
+    std::unordered_set<std::string> mMissingSpritesLogged;
 };
 
 } // namespace engine

@@ -1,6 +1,10 @@
 // What images put in the draw list: fills, nine slices and the inverse mask's cover.
 #include "UiFixture.h"
 
+#include "engine/components/Camera.h"
+#include "engine/components/Text.h"
+#include "engine/log/LogCapture.h"
+
 #include <algorithm>
 
 namespace {
@@ -101,6 +105,51 @@ TEST_F(Fills, AnInverseMaskCoversEverythingButItsRect) {
     object.GetComponent<engine::RectTransform>()->sizeDelta = {0, 0};
     Frame();
     EXPECT_NEAR(Area(), 1080.0f * 1920.0f, 10.0f);
+}
+
+} // namespace
+
+namespace {
+
+// A label on a world canvas, as a gameplay component would put one over a pickup: a canvas in
+// world mode at the pickup, scaled down to metres, with a text child whose colour carries the alpha.
+TEST_F(Fills, AWorldCanvasLabelIsDrawnWhereItsCameraSeesIt) {
+    engine::GameObject& cameraObject = mWorld.CreateObject("Camera");
+    cameraObject.GetTransform().SetPosition({0.0f, 0.0f, -10.0f});
+    auto* camera = cameraObject.AddComponent<engine::Camera>();
+    engine::GameObject& label = mWorld.CreateObject("Label");
+    label.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+    label.GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    auto* canvas = label.AddComponent<engine::Canvas>();
+    canvas->renderMode = engine::CanvasRenderMode::WorldSpace;
+    canvas->worldCamera.Reset(camera);
+    label.AddComponent<engine::RectTransform>()->sizeDelta = {300.0f, 100.0f};
+    engine::GameObject& textObject = MakeRect(label, {0, 0}, {1, 1}, {0, 0}, {0, 0});
+    auto* text = textObject.AddComponent<engine::Text>();
+    text->SetText("+10 <sprite name=\"Coin\">");
+    text->SetFontSize(60.0f);
+    text->SetColor({1.0f, 0.9f, 0.2f, 0.5f});
+    engine::LogCapture log;
+    Frame();
+    const auto [lo, hi] = Bounds();
+    ASSERT_FALSE(mUi.DrawList().Vertices.empty());
+    // Centred on the screen, where the camera looks, and small: 3 m x 1 m at 10 m.
+    EXPECT_NEAR((lo.x + hi.x) * 0.5f, 540.0f, 60.0f);
+    EXPECT_NEAR((lo.y + hi.y) * 0.5f, 960.0f, 60.0f);
+    EXPECT_LT(hi.x - lo.x, 700.0f);
+    EXPECT_NEAR(mUi.DrawList().Vertices.front().Color.a, 0.5f, 1e-4f);
+    EXPECT_FALSE(log.ContainsPart("inline sprite"));
+}
+
+TEST_F(Fills, AnUnknownInlineSpriteIsNamedOnceAndTheTextStillShows) {
+    engine::GameObject& canvas = MakeCanvas();
+    engine::GameObject& object = MakeRect(canvas, {0, 0}, {1, 0}, {0, 100}, {0, 120});
+    object.AddComponent<engine::Text>()->SetText("a <sprite name=\"Nope\"> b");
+    engine::LogCapture log;
+    Frame();
+    Frame();
+    EXPECT_TRUE(log.ContainsPart("no inline sprite \"Nope\""));
+    EXPECT_GT(mUi.DrawList().Vertices.size(), 0u);
 }
 
 } // namespace
