@@ -20,10 +20,8 @@ void UIAdTransition::Show(Callback callback) {
         if (callback) callback();
         return;
     }
-    tweens->KillTarget(&cover->GetGameObject());
-    cover->alpha = 0.0f;
     cover->GetGameObject().SetActive(true);
-    engine::UiTweens::Fade(*tweens, *cover, 1.0f, kFadeSeconds)
+    engine::UiTweens::FadeFrom(*tweens, *cover, 0.0f, 1.0f, kFadeSeconds)
         .SetEase(engine::Ease::InOutQuad)
         .SetUpdate(engine::UpdateTime::Real)
         .OnComplete([shared = std::make_shared<Callback>(std::move(callback))] {
@@ -38,10 +36,8 @@ void UIAdTransition::Hide(Callback callback) {
         if (callback) callback();
         return;
     }
-    tweens->KillTarget(&cover->GetGameObject());
-    cover->alpha = 1.0f;
     engine::Ref<UIAdTransition> self(this);
-    engine::UiTweens::Fade(*tweens, *cover, 0.0f, kFadeSeconds)
+    engine::UiTweens::FadeFrom(*tweens, *cover, 1.0f, 0.0f, kFadeSeconds)
         .SetEase(engine::Ease::InOutQuad)
         .SetUpdate(engine::UpdateTime::Real)
         .OnComplete([self, shared = std::make_shared<Callback>(std::move(callback))] {

@@ -55,10 +55,8 @@ void UISceneTransition::Close(Callback callback) {
         if (callback) callback();
         return;
     }
-    tweens->KillTarget(&cover->GetGameObject());
     cover->GetGameObject().SetActive(true);
-    cover->alpha = 0.0f;
-    engine::UiTweens::Fade(*tweens, *cover, 1.0f, kFadeSeconds)
+    engine::UiTweens::FadeFrom(*tweens, *cover, 0.0f, 1.0f, kFadeSeconds)
         .SetEase(engine::Ease::InOutQuad)
         .OnComplete([shared = std::make_shared<Callback>(std::move(callback))] {
             if (*shared) (*shared)();
@@ -80,10 +78,8 @@ void UISceneTransition::Open() {
         Invoke(kDeactivateMethod, kDeactivateSeconds);
         return;
     }
-    tweens->KillTarget(&cover->GetGameObject());
-    cover->alpha = 1.0f;
     engine::Ref<UISceneTransition> self(this);
-    engine::UiTweens::Fade(*tweens, *cover, 0.0f, kFadeSeconds).SetEase(engine::Ease::InOutQuad).OnComplete([self] {
+    engine::UiTweens::FadeFrom(*tweens, *cover, 1.0f, 0.0f, kFadeSeconds).SetEase(engine::Ease::InOutQuad).OnComplete([self] {
         if (UISceneTransition* me = self.Get()) {
             me->isLoading = false;
             me->Invoke(kDeactivateMethod, kDeactivateSeconds);

@@ -28,8 +28,7 @@ void ViewTransitionMask::Init() {
 void ViewTransitionMask::ChangeState(Callback intermediateCallback, Callback readyCallback) {
     Init();
     GetGameObject().SetActive(true);
-    engine::Image* image = mask.Get();
-    engine::RectTransform* rect = image != nullptr ? image->GetComponent<engine::RectTransform>() : nullptr;
+    engine::RectTransform* rect = MaskRect();
     engine::TweenManager* tweens = GetWorld().Service<engine::TweenManager>();
     if (rect == nullptr || tweens == nullptr) {
         if (intermediateCallback) intermediateCallback();
@@ -47,8 +46,7 @@ void ViewTransitionMask::ChangeState(Callback intermediateCallback, Callback rea
         .OnComplete([self, half, callbacks] {
             if (callbacks->first) callbacks->first();
             ViewTransitionMask* me = self.Get();
-            engine::Image* maskImage = me != nullptr ? me->mask.Get() : nullptr;
-            auto* maskRect = maskImage != nullptr ? maskImage->GetComponent<engine::RectTransform>() : nullptr;
+            engine::RectTransform* maskRect = me != nullptr ? me->MaskRect() : nullptr;
             auto* manager = me != nullptr ? me->GetWorld().Service<engine::TweenManager>() : nullptr;
             if (maskRect == nullptr || manager == nullptr) {
                 if (callbacks->second) callbacks->second();
@@ -68,8 +66,7 @@ void ViewTransitionMask::ChangeState(Callback intermediateCallback, Callback rea
 void ViewTransitionMask::FadeIn(Callback readyCallback) {
     Init();
     GetGameObject().SetActive(true);
-    engine::Image* image = mask.Get();
-    engine::RectTransform* rect = image != nullptr ? image->GetComponent<engine::RectTransform>() : nullptr;
+    engine::RectTransform* rect = MaskRect();
     engine::TweenManager* tweens = GetWorld().Service<engine::TweenManager>();
     if (rect == nullptr || tweens == nullptr) {
         if (readyCallback) readyCallback();
@@ -84,11 +81,14 @@ void ViewTransitionMask::FadeIn(Callback readyCallback) {
         });
 }
 
+engine::RectTransform* ViewTransitionMask::MaskRect() const {
+    const engine::Image* image = mask.Get();
+    return image != nullptr ? image->GetComponent<engine::RectTransform>() : nullptr;
+}
+
 void ViewTransitionMask::SetCenterPosition(glm::vec2 position) {
     Init();
-    if (engine::Image* image = mask.Get()) {
-        if (auto* rect = image->GetComponent<engine::RectTransform>()) rect->anchoredPosition = position;
-    }
+    if (engine::RectTransform* rect = MaskRect()) rect->anchoredPosition = position;
 }
 
 void ViewTransitionMask::SetGlobalCenterPosition(const glm::vec3& position, const engine::Camera* renderCamera) {
@@ -101,10 +101,8 @@ void ViewTransitionMask::SetGlobalCenterPosition(const glm::vec3& position, cons
 
 void ViewTransitionMask::ResetCenterPosition() {
     Init();
-    if (engine::Image* image = mask.Get()) {
-        if (auto* rect = image->GetComponent<engine::RectTransform>()) {
-            rect->anchoredPosition = {0.0f, 0.0f};
-            rect->sizeDelta = maskSize;
-        }
+    if (engine::RectTransform* rect = MaskRect()) {
+        rect->anchoredPosition = {0.0f, 0.0f};
+        rect->sizeDelta = maskSize;
     }
 }

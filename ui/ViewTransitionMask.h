@@ -8,6 +8,7 @@
 namespace engine {
 class Camera;
 class Image;
+class RectTransform;
 }
 
 // An iris transition: the mask image (an open shape in a full-screen cover) shrinks to a point and
@@ -31,5 +32,6 @@ public:
 
 private:
     void Init();
+    [[nodiscard]] engine::RectTransform* MaskRect() const;
     bool mInitialised = false;
 };

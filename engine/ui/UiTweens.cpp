@@ -18,6 +18,12 @@ TweenBuilder UiTweens::Fade(TweenManager& tweens, CanvasGroup& group, float to, 
         .SetTarget(&group.GetGameObject());
 }
 
+TweenBuilder UiTweens::FadeFrom(TweenManager& tweens, CanvasGroup& group, float from, float to, float seconds) {
+    tweens.KillTarget(&group.GetGameObject());
+    group.alpha = from;
+    return Fade(tweens, group, to, seconds);
+}
+
 TweenBuilder UiTweens::Fade(TweenManager& tweens, Graphic& graphic, float to, float seconds) {
     Ref<Graphic> ref(&graphic);
     return tweens

@@ -20,6 +20,8 @@ class UiTweens {
 public:
     static TweenBuilder Fade(TweenManager& tweens, CanvasGroup& group, float to, float seconds);
     static TweenBuilder Fade(TweenManager& tweens, Graphic& graphic, float to, float seconds);
+    // Stops the group's object's tweens, sets its alpha to from, then fades it to to.
+    static TweenBuilder FadeFrom(TweenManager& tweens, CanvasGroup& group, float from, float to, float seconds);
     static TweenBuilder AnchorPos(TweenManager& tweens, RectTransform& rect, glm::vec2 to, float seconds);
     static TweenBuilder AnchorPosX(TweenManager& tweens, RectTransform& rect, float to, float seconds);
     static TweenBuilder Size(TweenManager& tweens, RectTransform& rect, glm::vec2 to, float seconds);
