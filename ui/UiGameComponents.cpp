@@ -26,6 +26,7 @@
 #include "ui/ImageRandomizer.h"
 #include "ui/RandomText.h"
 #include "ui/ScrollSnapScript.h"
+#include "ui/SpriteRandomizer.h"
 #include "ui/TapHandler.h"
 #include "ui/TimerFiller.h"
 #include "ui/ToggleSimple.h"
@@ -57,6 +58,7 @@ void RegisterUiGameComponents(engine::TypeRegistry& types) {
     types.Register<ButtonTextPressedPosition>(ButtonTextPressedPosition::kTypeName);
     types.Register<TimerFiller>(TimerFiller::kTypeName);
     types.Register<ImageRandomizer>(ImageRandomizer::kTypeName);
+    types.Register<SpriteRandomizer>(SpriteRandomizer::kTypeName);
     types.Register<RandomText>(RandomText::kTypeName);
     types.Register<TapHandler>(TapHandler::kTypeName);
     types.Register<DynamicDragThreshold>(DynamicDragThreshold::kTypeName);

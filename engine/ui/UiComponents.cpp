@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "engine/ui/Toggle.h"
 
 namespace engine {
@@ -29,6 +30,7 @@ void RegisterUiComponents(TypeRegistry& types) {
     types.Register<Toggle, Selectable>(Toggle::kTypeName);
     types.Register<Slider, Selectable>(Slider::kTypeName);
     types.Register<ScrollRect>(ScrollRect::kTypeName);
+    types.Register<SpriteRenderer>(SpriteRenderer::kTypeName);
 }
 
 } // namespace engine

@@ -12,6 +12,10 @@
 #include "ui/EffectCollect.h"
 #include "ui/ImageRandomizer.h"
 #include "ui/ScrollSnapScript.h"
+#include "ui/SpriteRandomizer.h"
+#include "engine/components/MeshRenderer.h"
+#include "engine/components/RenderSystem.h"
+#include "engine/ui/SpriteRenderer.h"
 #include "ui/TapHandler.h"
 #include "ui/ToggleSimple.h"
 #include "ui/UIVideoButton.h"
@@ -280,6 +284,25 @@ TEST_F(Widgets, AnEmptyRandomiserChangesNothing) {
     object.AddComponent<ImageRandomizer>();
     object.SetActive(true);
     EXPECT_EQ(object.GetComponent<engine::Image>()->sprite, "Sprites/Coin");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Widgets, ASpriteRandomizerPicksOneOfItsSpritesForTheWorldSprite) {
+    engine::GameObject& object = mEngine->GetWorld().CreateObject("Decor", nullptr, false);
+    auto* sprite = object.AddComponent<engine::SpriteRenderer>();
+    object.AddComponent<SpriteRandomizer>()->sprites = {"Sprites/Coin", "Sprites/Ticket"};
+    object.SetActive(true);
+    EXPECT_TRUE(sprite->sprite == "Sprites/Coin" || sprite->sprite == "Sprites/Ticket");
+    const auto* renderer = object.GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    const engine::Material* material = mEngine->Renderer().Device().GetMaterial(renderer->SharedMaterial());
+    ASSERT_NE(material, nullptr);
+    EXPECT_TRUE(material->IsTransparent);
+    EXPECT_FALSE(material->IsLit);
+    EXPECT_EQ(std::abs(object.GetTransform().LocalScale().x), 1.0f);
 }
 
 } // namespace
