@@ -307,6 +307,10 @@ void UiSystem::DrawImage(const Node& node, const Image& image) {
             }
         }
         sprite = mSprites.Get(image.sprite, raster);
+        if (sprite == nullptr && mMissingSpritesLogged.insert(image.GetGameObject().Name() + "|" + image.sprite).second) {
+            LogError("Interface: " + image.GetGameObject().Name() + ": field \"sprite\": no sprite \"" + image.sprite +
+                     "\"; its colour shows instead");
+        }
     }
     const TextureId texture = sprite != nullptr ? sprite->Texture : TextureId{};
     const auto toCanvas = [&](glm::vec2 local) { return node.Place.Origin + node.Place.Scale * local; };
