@@ -2,20 +2,17 @@
 
 #include "core/Singleton.h"
 
-#include <string>
-#include <vector>
+#include <string_view>
 
-// The game's telemetry facade, as far as the interface reports to it: each report is written as
-// a diagnostic line and kept, so tests can read what was reported.
+// The game's telemetry facade, as far as the interface reports to it: each report is written as a
+// diagnostic line.
 class Analytics : public Singleton<Analytics> {
 public:
     static void DeclareFields(engine::FieldSet<Analytics>&) {}
 
-    void LogException(const std::string& exception);
-    void LogRateMeAction(const std::string& action, int impression);
-    void LogGdprAction(const std::string& action, const std::string& screen);
-    void LogNotificationAuthAction(const std::string& action);
-
-    // Reports so far, as their diagnostic lines.
-    std::vector<std::string> reports;
+    void LogGdprAction(std::string_view action, std::string_view screen);
+    void LogNotificationAuthAction(std::string_view action);
+    // Accepted; nothing is sent.
+    void LogException(std::string_view) {}
+    void LogRateMeAction(std::string_view, std::string_view) {}
 };

@@ -6,10 +6,9 @@
 // interface's advert cover implements it, so services never name the interface.
 class IAdTransition {
 public:
-    using Callback = std::function<void()>;
     virtual ~IAdTransition() = default;
-    // Fades the cover in, then runs the callback (if any).
-    virtual void Show(Callback callback) = 0;
-    // Fades the cover out, runs the callback (if any) and deactivates the cover.
-    virtual void Hide(Callback callback) = 0;
+    // Fades the cover in; onShown runs once it covers the screen.
+    virtual void Show(std::function<void()> onShown) = 0;
+    // Fades it out and deactivates it; onHidden, when given, runs at the end.
+    virtual void Hide(std::function<void()> onHidden) = 0;
 };

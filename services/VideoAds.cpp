@@ -11,9 +11,9 @@ engine::PrefsStore* Store() {
 
 } // namespace
 
-bool VideoAds::IsCapped(const std::string&) const { return standInCapped; }
+bool VideoAds::IsCapped(std::string_view) const { return standInCapped; }
 
-void VideoAds::ShowRewarded(const std::string&, VideoComplete callback, VideoComplete2 callbackTransitionComplete) {
+void VideoAds::ShowRewarded(std::string_view, VideoComplete callback, VideoComplete2 callbackTransitionComplete) {
     ++shows;
     if (callbackTransitionComplete) callbackTransitionComplete();
     if (callback) callback(standInRewarded);

@@ -2,9 +2,11 @@
 
 #include "core/Singleton.h"
 #include "engine/events/Event.h"
+#include "services/IAdTransition.h"
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 // The one door to rewarded videos, as far as the interface uses it until the advertising service
 // lands: the stored consent ("gdpr"), and a video's readiness, cap and outcome set by hand (tests,
@@ -19,15 +21,17 @@ public:
     static constexpr const char* kGdprKey = "gdpr";
     static constexpr const char* PLACEMENT_FREE_COINS = "Free_Coins";
 
+    // The cover; the interface's advert cover sets itself here.
+    IAdTransition* adTransition = nullptr;
     // Raised when the availability of a video changes.
-    static inline VideoAdStateUpdate OnAdsStateUpdated;
+    VideoAdStateUpdate OnAdsStateUpdated;
 
     static void DeclareFields(engine::FieldSet<VideoAds>&) {}
 
     [[nodiscard]] bool isReady() const { return standInReady; }
-    [[nodiscard]] bool IsCapped(const std::string& placement) const;
+    [[nodiscard]] bool IsCapped(std::string_view placement) const;
     // Plays the video at once: the callback gets standInRewarded.
-    void ShowRewarded(const std::string& placement, VideoComplete callback, VideoComplete2 callbackTransitionComplete = {});
+    void ShowRewarded(std::string_view placement, VideoComplete callback, VideoComplete2 callbackTransitionComplete = {});
     void UpdateGdprToNetworks() { ++gdprUpdates; }
 
     // The stored consent; NotSet without a store.

@@ -43,7 +43,7 @@ void DialogRateMe::Answer(const char* log, int state, const char* action) {
         store->SetInt(kRateKey, state);
         (void)store->Flush();
     }
-    if (Analytics::instance != nullptr) Analytics::instance->LogRateMeAction(action, impressions);
+    if (Analytics::instance != nullptr) Analytics::instance->LogRateMeAction(action, std::to_string(impressions));
     if (AudioManager::instance != nullptr) AudioManager::instance->PlaySfxButton();
 }
 

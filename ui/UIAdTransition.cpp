@@ -6,11 +6,20 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiTweens.h"
+#include "services/VideoAds.h"
 
 #include <memory>
 
 void UIAdTransition::DeclareFields(engine::FieldSet<UIAdTransition>& fields) {
     fields.Add("canvasGroup", &UIAdTransition::canvasGroup);
+}
+
+void UIAdTransition::Start() {
+    if (VideoAds::instance != nullptr) VideoAds::instance->adTransition = this;
+}
+
+void UIAdTransition::OnDestroy() {
+    if (VideoAds::instance != nullptr && VideoAds::instance->adTransition == this) VideoAds::instance->adTransition = nullptr;
 }
 
 void UIAdTransition::Show(Callback callback) {

@@ -29,11 +29,15 @@ void UIVideoButton::EnableStep() {
     if (engine::Button* b = button.Get()) b->interactable = enabled;
     SetAnimationRoutine(enabled);
     if (hideWhenNoAd) SetVisible(enabled);
-    VideoAds::OnAdsStateUpdated.Add(this, &UIVideoButton::HandleOnAdsStateUpdated);
+    if (VideoAds* ads = VideoAds::instance) {
+        ads->OnAdsStateUpdated.Add(this, &UIVideoButton::HandleOnAdsStateUpdated);
+        mAds.Reset(ads);
+    }
 }
 
 void UIVideoButton::OnDisable() {
-    VideoAds::OnAdsStateUpdated.Remove(this, &UIVideoButton::HandleOnAdsStateUpdated);
+    if (auto* ads = dynamic_cast<VideoAds*>(mAds.Get())) ads->OnAdsStateUpdated.Remove(this, &UIVideoButton::HandleOnAdsStateUpdated);
+    mAds.Reset();
     SetAnimationRoutine(false);
 }
 

@@ -48,6 +48,8 @@ private:
     engine::Routine Pulse();
     void RestoreScale();
 
+    // The facade subscribed to, so the same one is left when disabled.
+    engine::Ref<engine::Component> mAds;
     engine::RoutineHandle mAnimationRoutine;
     bool mPulsing = false;
     bool mScaleKnown = false;

@@ -92,9 +92,6 @@ TEST_P(PromptButtons, EachAnswerStoresItsState) {
     EXPECT_EQ(Prefs().GetInt("RATE", 99), GetParam().Stored);
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(DimController::disableDimClick);
-    EXPECT_NE(std::find(mAnalytics->reports.begin(), mAnalytics->reports.end(),
-                        std::string("LogRateMeAction ") + GetParam().Action + " 1"),
-              mAnalytics->reports.end());
     StepSeconds(1.6);
     EXPECT_EQ(mManager->rateMeDialog.Get(), nullptr) << "destroyed 1.5 s after its close";
 }
@@ -124,10 +121,8 @@ TEST_F(Manager, AMissingTemplateIsLoggedAndLeavesNothing) {
     EXPECT_EQ(DialogHandler::InstantiateDialog<DialogRateMe>(mEngine->GetWorld(), DialogManager::kAdSettingsPath, nullptr), nullptr);
     Step();
     EXPECT_EQ(mEngine->GetWorld().ObjectCount(), objects);
-    EXPECT_TRUE(log.ContainsPart(DialogHandler::kInstantiateError));
-    EXPECT_EQ(std::count_if(mAnalytics->reports.begin(), mAnalytics->reports.end(),
-                            [](const std::string& r) { return r.rfind("LogException", 0) == 0; }),
-              2);
+    EXPECT_TRUE(log.ContainsPart(std::string(DialogHandler::kInstantiateError) + "no dialog template Dialogs/NoSuchDialog"));
+    EXPECT_TRUE(log.ContainsPart("has no DialogRateMe"));
 }
 
 TEST_F(Manager, TheConsentDialogStoresTheAnswerAndOffersCloseOnlyAfterOne) {
@@ -137,7 +132,9 @@ TEST_F(Manager, TheConsentDialogStoresTheAnswerAndOffersCloseOnlyAfterOne) {
     ASSERT_NE(consent, nullptr);
     ASSERT_NE(consent->closeButton.Get(), nullptr);
     EXPECT_FALSE(consent->closeButton.Get()->GetGameObject().ActiveSelf()) << "first launch: the player must answer";
+    engine::LogCapture log;
     consent->OnNo();
+    EXPECT_TRUE(log.Contains("Ad settings: No"));
     EXPECT_EQ(VideoAds::GetGdpr(), VideoAds::GdprSetting::No);
     EXPECT_EQ(mAds->gdprUpdates, 1);
     Step();

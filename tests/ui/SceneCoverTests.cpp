@@ -11,7 +11,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "services/ServicesComponents.h"
+#include "services/VideoAds.h"
 #include "ui/LoadingAnimation.h"
+#include "ui/UIAdTransition.h"
 #include "ui/UISceneTransition.h"
 #include "ui/UiGameComponents.h"
 
@@ -165,6 +168,39 @@ TEST(SceneCover, TwoLoadingTextsShowTheSameStepAndSize) {
         EXPECT_EQ(texts[1]->GetText(), texts[0]->GetText());
     }
     EXPECT_EQ(LoadingAnimation::index, 4) << "one step per 0.2 s, however many texts";
+}
+
+} // namespace
+
+namespace {
+
+TEST(AdCover, BecomesTheVideoCoverAndFadesOnRealTimeWhileTheGameIsStopped) {
+    CoverFixture f({1080, 1920});
+    RegisterServicesComponents(f.mEngine->Types());
+    engine::World& world = f.mEngine->GetWorld();
+    auto* ads = world.CreateObject("VideoAds").AddComponent<VideoAds>();
+    engine::GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    engine::GameObject& cover = world.CreateObject("AdCover", &canvas.GetTransform(), false);
+    cover.AddComponent<engine::RectTransform>();
+    auto* group = cover.AddComponent<engine::CanvasGroup>();
+    auto* transition = canvas.AddComponent<UIAdTransition>();
+    transition->canvasGroup.Reset(group);
+    f.Step();
+    EXPECT_EQ(ads->adTransition, static_cast<IAdTransition*>(transition));
+
+    f.mEngine->GetTime().SetTimeScale(0.0f);
+    bool shown = false;
+    ads->adTransition->Show([&shown] { shown = true; });
+    EXPECT_TRUE(cover.ActiveSelf());
+    f.Step(14);
+    EXPECT_TRUE(shown);
+    EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+    bool hidden = false;
+    ads->adTransition->Hide([&hidden] { hidden = true; });
+    f.Step(14);
+    EXPECT_TRUE(hidden);
+    EXPECT_FALSE(cover.ActiveSelf());
 }
 
 } // namespace
