@@ -18,6 +18,9 @@
 #include "ui/DialogNotificationAuthorization.h"
 #include "ui/DialogRateMe.h"
 #include "ui/DialogStack.h"
+#include "ui/DialogTickets.h"
+#include "ui/ICollectionView.h"
+#include "ui/ViewHandler.h"
 #include "ui/DialogPause.h"
 #include "ui/DialogQuit.h"
 #include "ui/DialogTOS.h"
@@ -25,7 +28,14 @@
 #include "ui/IAutoOpenDialogs.h"
 
 void DialogManager::DeclareFields(engine::FieldSet<DialogManager>& fields) {
-    fields.Add("pauseDialog", &DialogManager::pauseDialog)
+    fields.Add("collectionView", &DialogManager::collectionView)
+        .Add("heroView", &DialogManager::heroView)
+        .Add("gachaView", &DialogManager::gachaView)
+        .Add("worldSelectorView", &DialogManager::worldSelectorView)
+        .Add("menuView", &DialogManager::menuView)
+        .Add("shopView", &DialogManager::shopView)
+        .Add("ticketsDialog", &DialogManager::ticketsDialog)
+        .Add("pauseDialog", &DialogManager::pauseDialog)
         .Add("cheatsDialog", &DialogManager::cheatsDialog)
         .Add("quitDialog", &DialogManager::quitDialog)
         .Add("tosDialog", &DialogManager::tosDialog)
@@ -44,6 +54,36 @@ void DialogManager::DeclareMethods(engine::MethodSet<DialogManager>& methods) {
         .Add("OpenDailyTasksDialog", &DialogManager::OpenDailyTasksDialog)
         .Add("OpenAdSettings", &DialogManager::OpenAdSettings)
         .Add(kDestroyRateMeMethod, &DialogManager::DestroyRateMe);
+}
+
+namespace {
+
+void OpenView(const engine::Ref<ViewHandler>& ref, DialogManager::Callback closeCallback) {
+    ViewHandler* view = ref.Get();
+    if (view == nullptr) return;
+    view->OnClosedCallback = std::move(closeCallback);
+    view->Open();
+}
+
+} // namespace
+
+void DialogManager::OpenCollection(int world, const std::string& collectibleId, Callback closeCallback, bool backButton) {
+    ViewHandler* view = collectionView.Get();
+    if (auto* album = view != nullptr ? dynamic_cast<ICollectionView*>(view) : nullptr) {
+        album->Open(world, collectibleId, std::move(closeCallback), backButton);
+    } else {
+        OpenView(collectionView, std::move(closeCallback));
+    }
+}
+
+void DialogManager::OpenHeroEditor(Callback closeCallback) { OpenView(heroView, std::move(closeCallback)); }
+void DialogManager::OpenMenu(Callback closeCallback) { OpenView(menuView, std::move(closeCallback)); }
+void DialogManager::OpenShop(Callback closeCallback) { OpenView(shopView, std::move(closeCallback)); }
+void DialogManager::OpenGachaView(Callback closeCallback) { OpenView(gachaView, std::move(closeCallback)); }
+void DialogManager::OpenWorldSelectorView(Callback closeCallback) { OpenView(worldSelectorView, std::move(closeCallback)); }
+
+void DialogManager::OpenTicketsShopDialog(Callback callback) {
+    if (DialogTickets* dialog = ticketsDialog.Get()) dialog->Open(std::move(callback));
 }
 
 void DialogManager::OpenPauseDialog() {
@@ -88,7 +128,12 @@ engine::Routine DialogManager::RestoreAfterPause() {
 
 bool DialogManager::isViewActive() const {
     const auto open = [](const auto& ref) { return ref.Get() != nullptr && ref.Get()->isOpen(); };
-    if (open(pauseDialog) || open(quitDialog) || open(tosDialog) || open(dailyTasksDialog)) return true;
+    const auto active = [](const engine::Ref<ViewHandler>& ref) { return ref.Get() != nullptr && ref.Get()->isActive; };
+    if (active(collectionView) || active(heroView) || active(gachaView) || active(menuView) || active(shopView) ||
+        active(worldSelectorView)) {
+        return true;
+    }
+    if (open(pauseDialog) || open(quitDialog) || open(tosDialog) || open(ticketsDialog) || open(dailyTasksDialog)) return true;
     if (open(rateMeDialog) || open(coinMultiplierDialog) || open(notificationAuthDialog) || open(dialogChallengeTutorial)) return true;
     if (const DialogAdSettings* consent = dialogAdSettings.Get(); consent != nullptr && consent->IsActiveAndEnabled()) return true;
     const IAutoOpenDialogs* autoOpen = GetWorld().FindObjectOfType<IAutoOpenDialogs>();

@@ -5,6 +5,7 @@
 #include "engine/scene/Routine.h"
 
 #include <functional>
+#include <string>
 
 namespace engine {
 class GameObject;
@@ -16,6 +17,8 @@ class DialogCheats;
 class DialogHandler;
 class DialogNotificationAuthorization;
 class DialogRateMe;
+class DialogTickets;
+class ViewHandler;
 class DialogPause;
 class DialogQuit;
 class DialogTOS;
@@ -37,6 +40,14 @@ public:
     using Callback = std::function<void()>;
     using NotificationCallback = std::function<void(int answer)>;
 
+    // The full-screen views (each a ViewHandler; the album also answers ICollectionView).
+    engine::Ref<ViewHandler> collectionView;
+    engine::Ref<ViewHandler> heroView;
+    engine::Ref<ViewHandler> gachaView;
+    engine::Ref<ViewHandler> worldSelectorView;
+    engine::Ref<ViewHandler> menuView;
+    engine::Ref<ViewHandler> shopView;
+    engine::Ref<DialogTickets> ticketsDialog;
     engine::Ref<DialogPause> pauseDialog;
     engine::Ref<DialogCheats> cheatsDialog;
     engine::Ref<DialogQuit> quitDialog;
@@ -58,6 +69,14 @@ public:
     static void DeclareFields(engine::FieldSet<DialogManager>& fields);
     static void DeclareMethods(engine::MethodSet<DialogManager>& methods);
 
+    // Forwarders: each opens its window with the close callback.
+    void OpenCollection(int world, const std::string& collectibleId, Callback closeCallback, bool backButton);
+    void OpenHeroEditor(Callback closeCallback);
+    void OpenMenu(Callback closeCallback);
+    void OpenShop(Callback closeCallback);
+    void OpenGachaView(Callback closeCallback);
+    void OpenWorldSelectorView(Callback closeCallback);
+    void OpenTicketsShopDialog(Callback callback);
     void OpenPauseDialog();
     void OpenQuitDialog();
     void OpenTosDialog();

@@ -11,6 +11,7 @@
 #include "ui/DialogQuit.h"
 #include "ui/DialogStack.h"
 #include "ui/DialogTOS.h"
+#include "ui/DialogTickets.h"
 #include "ui/DimController.h"
 #include "ui/LoadingAnimation.h"
 #include "ui/UIAdTransition.h"
@@ -41,6 +42,7 @@ void RegisterUiGameComponents(engine::TypeRegistry& types) {
     types.Register<DialogQuit, DialogHandler>(DialogQuit::kTypeName);
     types.Register<DialogPause, DialogHandler>(DialogPause::kTypeName);
     types.Register<DialogTOS, DialogHandler>(DialogTOS::kTypeName);
+    types.Register<DialogTickets, DialogHandler>(DialogTickets::kTypeName);
     types.Register<DialogCheats, DialogHandler>(DialogCheats::kTypeName);
     types.Register<DialogRateMe, DialogHandler>(DialogRateMe::kTypeName);
     types.Register<DialogNotificationAuthorization, DialogHandler>(DialogNotificationAuthorization::kTypeName);

@@ -13,6 +13,7 @@
 #include "ui/DialogAdSettings.h"
 #include "ui/DialogNotificationAuthorization.h"
 #include "ui/DialogRateMe.h"
+#include "ui/ViewHandler.h"
 
 namespace {
 
@@ -177,6 +178,33 @@ TEST_F(Manager, TheChallengeTutorialOpensOverTheDim) {
     EXPECT_TRUE(tutorial->isOpen());
     EXPECT_EQ(mDim->refcount, 1);
     EXPECT_TRUE(mManager->isViewActive());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Manager, ForwardersOpenTheirViewsAndCountThemAsActive) {
+    engine::World& world = mEngine->GetWorld();
+    engine::GameObject& object = world.CreateObject("Menu", mQuit->GetTransform().Parent(), false);
+    object.AddComponent<engine::RectTransform>();
+    auto* menu = object.AddComponent<ViewHandler>();
+    mManager->menuView.Reset(menu);
+    EXPECT_FALSE(mManager->isViewActive());
+    int closed = 0;
+    mManager->OpenMenu([&closed] { ++closed; });
+    EXPECT_TRUE(menu->isViewActive());
+    EXPECT_TRUE(mManager->isViewActive());
+    StepSeconds(0.4);
+    menu->Close();
+    StepSeconds(0.4);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(mManager->isViewActive());
+    // Views that are not in this scene: nothing happens.
+    mManager->OpenShop({});
+    mManager->OpenCollection(1, "x", {}, true);
+    mManager->OpenTicketsShopDialog({});
+    EXPECT_FALSE(mManager->isViewActive());
 }
 
 } // namespace
