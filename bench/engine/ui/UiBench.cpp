@@ -60,6 +60,11 @@ struct TestScene {
         scenes.LoadSceneAsync("UiTest", engine::LoadSceneMode::Single);
         for (int i = 0; i < 3; ++i) Frame();
     }
+    ~TestScene() {
+        const std::vector<engine::GameObject*> roots = world.RootObjects();
+        for (engine::GameObject* root : roots) world.Destroy(*root);
+        world.RunEndOfFrame();
+    }
     void Frame() {
         world.Frame(1.0 / 60.0);
         ui.Layout();

@@ -56,6 +56,13 @@ public:
         mInput.SetScreenSize(screen.x, screen.y);
     }
 
+    // The world's objects go first: their interface components unregister from the system.
+    ~UiFixture() override {
+        const std::vector<engine::GameObject*> roots = mWorld.RootObjects();
+        for (engine::GameObject* root : roots) mWorld.Destroy(*root);
+        mWorld.RunEndOfFrame();
+    }
+
     engine::GameObject& MakeCanvas(int sortingOrder = 0) {
         engine::GameObject& object = mWorld.CreateObject("Canvas");
         object.AddComponent<engine::Canvas>()->sortingOrder = sortingOrder;
