@@ -193,6 +193,26 @@ TEST_F(UiEvents, AScrollViewStaysWithinItsContent) {
     Frame();
     EXPECT_NEAR(scroll->normalizedPosition().x, 1.0f, 1e-4f);
     EXPECT_NEAR(content.GetComponent<engine::RectTransform>()->anchoredPosition.x, -800.0f, 1e-3f);
+
+    // Let go with speed: it keeps moving, slower and slower, and stops at the content's end.
+    scroll->SetNormalizedPosition({0.0f, 0.0f});
+    Frame();
+    scroll->SetVelocity({-600.0f, 0.0f});
+    float last = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        mWorld.Frame(1.0 / 60.0);
+        Frame();
+    }
+    last = scroll->normalizedPosition().x;
+    EXPECT_GT(last, 0.1f);
+    EXPECT_LT(glm::length(scroll->velocity()), 600.0f);
+    for (int i = 0; i < 300; ++i) {
+        mWorld.Frame(1.0 / 60.0);
+        Frame();
+    }
+    EXPECT_GE(scroll->normalizedPosition().x, last);
+    EXPECT_LE(scroll->normalizedPosition().x, 1.0f);
+    EXPECT_EQ(scroll->velocity(), glm::vec2(0.0f)) << "it comes to rest";
 }
 
 } // namespace
