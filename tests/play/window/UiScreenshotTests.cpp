@@ -276,3 +276,31 @@ TEST(UiRealClicks, QuitThroughXTestClicks) {
 }
 
 } // namespace
+
+namespace {
+
+// The same flow in a 540 x 960 window, driven by a scripted --input (pixels from the bottom left).
+TEST(UiScriptedWindow, QuitThroughAScriptInAWindow) {
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+    const fs::path dir = fs::temp_directory_path() / ("splotchly_window_script_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "input.txt") << "300 key escape\n"
+                                         "340 down 0 270 60\n341 up 0 270 60\n"
+                                         "400 key escape\n"
+                                         "440 down 0 165 410\n441 up 0 165 410\n";
+    const std::string command = "SPLOTCHLY_AUDIO=silent " + std::string(SPLOTCHLY_BINARY_DIR) +
+                                "/game/splotchly --run --window 540x960 --fixed-step --frames 900 --data-dir " +
+                                (dir / "data").string() + " --input " + (dir / "input.txt").string() + " > " +
+                                (dir / "out.txt").string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(dir / "out.txt");
+    const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(out.find("Quit app"), std::string::npos);
+    EXPECT_NE(out.find("Frames run: 442"), std::string::npos);
+    fs::remove_all(dir);
+}
+
+} // namespace
