@@ -5,6 +5,7 @@
 #include "services/AdsMediation.h"
 #include "services/Analytics.h"
 #include "services/AttributionService.h"
+#include "services/LocalNotificationService.h"
 #include "services/ServicesStartStandIn.h"
 #include "services/VideoAds.h"
 #include "services/VideoStub.h"
@@ -17,4 +18,5 @@ void RegisterServicesComponents(engine::TypeRegistry& types) {
     RegisterSingleton<VideoStub>(types, "VideoStub");
     types.Register<AdTransitionStandIn>("AdTransitionStandIn");
     types.Register<ServicesStartStandIn>("ServicesStartStandIn");
+    RegisterSingleton<LocalNotificationService>(types, "LocalNotificationService");
 }

@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libglm-dev libspdlog-dev libfmt-dev libstb-dev
   librsvg2-dev libfontconfig-dev libfreetype-dev libharfbuzz-dev libnotify-dev libimgui-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
-  xvfb xauth
+  xvfb xauth xdotool
 )
 missing=()
 for p in "${packages[@]}"; do

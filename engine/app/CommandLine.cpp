@@ -119,6 +119,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
             }
             options.WindowWidth = w;
             options.WindowHeight = h;
+            options.HasWindowSize = true;
         } else if (std::find(gameFlags.begin(), gameFlags.end(), arg) != gameFlags.end()) {
             options.GameFlags.push_back(arg);
         } else {

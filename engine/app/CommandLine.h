@@ -24,6 +24,8 @@ struct CommandLine {
     std::optional<float> Dpi; // the screen's dots per inch; 0 = unknown
     int WindowWidth = 540;
     int WindowHeight = 960;
+    // --window was given: the headless screen takes this size too instead of the phone's.
+    bool HasWindowSize = false;
     bool FixedStep = false;
     // The modes of the platform's stand-ins (adverts, analytics, attribution, data folder).
     std::optional<std::filesystem::path> PlatformConfig;

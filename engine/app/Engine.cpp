@@ -24,6 +24,8 @@
 #include "engine/time/SystemClock.h"
 #include "engine/time/VirtualClock.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/ui/UiSystem.h"
 
 #include <SDL.h>
 
@@ -57,6 +59,7 @@ Engine::~Engine() {
     mScenes.reset();
     mTemplates.reset();
     mWorld.reset();
+    mUi.reset();
     mRender.reset();
     mFrontend.reset();
     if (mPrefs.IsOpen()) (void)mPrefs.Flush();
@@ -154,6 +157,7 @@ bool Engine::Start(std::optional<std::filesystem::path> assetsRoot) {
     mFonts = std::make_unique<FontLibrary>();
     RegisterRenderComponents(*mTypes);
     RegisterAnimComponents(*mTypes);
+    RegisterUiComponents(*mTypes);
     std::unique_ptr<RenderDevice> device;
     if (!mOptions.Headless) {
         auto frontend = WindowFrontend::Create(mOptions.WindowWidth, mOptions.WindowHeight, device);
@@ -164,7 +168,10 @@ bool Engine::Start(std::optional<std::filesystem::path> assetsRoot) {
         mFrontend = std::move(frontend);
     } else {
         auto null = std::make_unique<NullRenderDevice>();
-        null->SetScreenSize({mOptions.WindowWidth, mOptions.WindowHeight});
+        // The headless screen is the phone the input and the interface assume, unless --window says otherwise.
+        const glm::ivec2 screen = mOptions.HasWindowSize ? glm::ivec2(mOptions.WindowWidth, mOptions.WindowHeight)
+                                                         : glm::ivec2(Input::kDefaultScreenWidth, Input::kDefaultScreenHeight);
+        null->SetScreenSize(screen);
         // Nobody sees the headless frame's draw lists; they are built once a test, a screenshot or
         // a read-back asks for them.
         null->SetDrawListsOnDemand(true);
@@ -181,12 +188,15 @@ bool Engine::Start(std::optional<std::filesystem::path> assetsRoot) {
         mPlatform.FatalContentError(std::string(path) + " (" + file.string() + ")", reason);
     });
     mScenes = std::make_unique<SceneManager>(*mWorld, *mTemplates);
+    mUi = std::make_unique<UiSystem>(*mWorld, *mResources, &mRender->Device());
     RegisterServices();
+    mWorld->AddPhaseHook(FramePhase::Render, [this] { mUi->BuildDrawList(); });
     mWorld->AddPhaseHook(FramePhase::Render, [this] {
         UpdateAdvertCover();
         mRender->Render();
     });
     mWorld->AddPhaseHook(FramePhase::BeforeStarts, [this] { mAudio->Update(mTime.unscaledDeltaTime()); });
+    mWorld->AddPhaseHook(FramePhase::BeforeStarts, [this] { mUi->ProcessInput(mInput); });
     // The platform services' callbacks arrive here, once a frame, on real time.
     mWorld->AddPhaseHook(FramePhase::BeforeStarts, [this] {
         mAdvertising.Update(mTime.realtimeSinceStartup());
@@ -194,6 +204,7 @@ bool Engine::Start(std::optional<std::filesystem::path> assetsRoot) {
     });
     mWorld->AddPhaseHook(FramePhase::AfterLateUpdate,
                          [this] { mTweens->Update(mTime.deltaTime(), mTime.unscaledDeltaTime()); });
+    mWorld->AddPhaseHook(FramePhase::AfterLateUpdate, [this] { mUi->Layout(); });
 
     if (mOptions.Dpi) {
         mInput.SetDpi(*mOptions.Dpi);
@@ -202,7 +213,7 @@ bool Engine::Start(std::optional<std::filesystem::path> assetsRoot) {
     } else {
         (void)mInput.ReadDisplayDpi(0);
     }
-    if (!mOptions.Headless) mInput.SetScreenSize(mOptions.WindowWidth, mOptions.WindowHeight);
+    if (!mOptions.Headless || mOptions.HasWindowSize) mInput.SetScreenSize(mOptions.WindowWidth, mOptions.WindowHeight);
 
     if (mOptions.InputScript) {
         mScript = InputScript::Load(*mOptions.InputScript);
@@ -215,6 +226,7 @@ bool Engine::Start(std::optional<std::filesystem::path> assetsRoot) {
 void Engine::RegisterServices() {
     mWorld->SetService<Engine>(this);
     mWorld->SetService<RenderSystem>(mRender.get());
+    mWorld->SetService<UiSystem>(mUi.get());
     mWorld->SetService<Platform>(&mPlatform);
     mWorld->SetService<DataFiles>(&mDataFiles);
     mWorld->SetService<AdvertisingNetwork>(&mAdvertising);

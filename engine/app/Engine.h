@@ -33,6 +33,7 @@ class SceneManager;
 class TemplateLoader;
 class TweenManager;
 class TypeRegistry;
+class UiSystem;
 class VirtualClock;
 class World;
 
@@ -98,6 +99,7 @@ public:
     Physics& GetPhysics() { return *mPhysics; }
     FontLibrary& GetFonts() { return *mFonts; }
     RenderSystem& Renderer() { return *mRender; }
+    UiSystem& Ui() { return *mUi; }
     int64_t FramesRun() const { return mFramesRun; }
 
 private:
@@ -134,6 +136,8 @@ private:
     std::unique_ptr<FontLibrary> mFonts;
     // Outlives the world (renderers hold its ids) and dies before the window that holds its context.
     std::unique_ptr<RenderSystem> mRender;
+    // Between the two: the world's canvases unregister from it, and it frees textures of the device.
+    std::unique_ptr<UiSystem> mUi;
     std::unique_ptr<World> mWorld;
     std::unique_ptr<Physics> mPhysics; // made with the world, stepped by its PhysicsStep hook
     std::unique_ptr<TemplateLoader> mTemplates;

@@ -52,6 +52,7 @@ void Text::SetWordWrap(bool wrap) {
 }
 
 void Text::SetBoxSize(glm::vec2 pixels) {
+    if (pixels == mBoxSize) return;
     mBoxSize = pixels;
     MarkDirty();
 }
@@ -102,15 +103,18 @@ std::string Text::ResolvedFamily() const {
 void Text::UpdateLayout() const {
     if (!mDirty && mFontResolved) return;
     mDirty = false;
+    ++mLayoutVersion;
     Font* font = ResolveFont();
     mSizeUsed = mAutoSize ? std::max(mFontSizeMin, std::min(mFontSize, mFontSizeMax)) : mFontSize;
     mExtent = TextExtent{};
-    if (font == nullptr) return;
-    std::string_view visible = mText;
     if (mRichText) {
-        TextLayout::StripTags(mText, mVisibleText);
-        visible = mVisibleText;
+        RichText::Parse(mText, mRuns);
+    } else {
+        mRuns.Clear();
+        mRuns.Visible = mText;
     }
+    if (font == nullptr) return;
+    const std::string_view visible = mRuns.Visible;
     const float wrapWidth = mWordWrap ? mBoxSize.x : 0.0f;
     if (mAutoSize) {
         mSizeUsed = mLayout.FitSize(*font, visible, mBoxSize.x, mBoxSize.y, mFontSizeMin, mFontSizeMax, mWordWrap);
@@ -126,6 +130,31 @@ float Text::FontSizeUsed() const {
 glm::vec2 Text::MeasuredSize() const {
     UpdateLayout();
     return {mExtent.width, mExtent.height};
+}
+
+std::string_view Text::VisibleText() const {
+    UpdateLayout();
+    return mRuns.Visible;
+}
+
+const RichTextRuns& Text::Runs() const {
+    UpdateLayout();
+    return mRuns;
+}
+
+const std::vector<TextLine>& Text::Lines() const {
+    UpdateLayout();
+    return mLayout.Lines();
+}
+
+Font* Text::LayoutFont() const {
+    UpdateLayout();
+    return mResolvedFont;
+}
+
+std::uint32_t Text::LayoutVersion() const {
+    UpdateLayout();
+    return mLayoutVersion;
 }
 
 int Text::LineCount() const {

@@ -6,6 +6,7 @@
 #include "engine/assets/FieldSet.h"
 #include "engine/scene/Component.h"
 #include "engine/text/FontAsset.h"
+#include "engine/text/RichText.h"
 #include "engine/text/TextLayout.h"
 
 #include <glm/vec2.hpp>
@@ -62,6 +63,7 @@ public:
     [[nodiscard]] float GetFontSizeMax() const { return mFontSizeMax; }
     void SetWordWrap(bool wrap);
     [[nodiscard]] bool IsWordWrap() const { return mWordWrap; }
+    // Does nothing when the size is unchanged (the interface sets it from the rect every frame).
     void SetBoxSize(glm::vec2 pixels);
     [[nodiscard]] glm::vec2 GetBoxSize() const { return mBoxSize; }
     void SetRichText(bool richText);
@@ -85,6 +87,16 @@ public:
     // Width and height of the laid-out text at FontSizeUsed, pixels.
     [[nodiscard]] glm::vec2 MeasuredSize() const;
     [[nodiscard]] int LineCount() const;
+
+    // For drawing and hit tests, as of the current layout: the shown text (markup parsed when
+    // richText is set), its colour, sprite and link runs, its lines and the font measured with
+    // (nullptr without one).
+    [[nodiscard]] std::string_view VisibleText() const;
+    [[nodiscard]] const RichTextRuns& Runs() const;
+    [[nodiscard]] const std::vector<TextLine>& Lines() const;
+    [[nodiscard]] Font* LayoutFont() const;
+    // Counts layout changes, so a drawer can tell that its cached glyphs are stale.
+    [[nodiscard]] std::uint32_t LayoutVersion() const;
 
 private:
     void MarkDirty() { mDirty = true; }
@@ -111,7 +123,8 @@ private:
     mutable float mSizeUsed = kDefaultFontSize;
     mutable TextExtent mExtent;
     mutable TextLayout mLayout;
-    mutable std::string mVisibleText;
+    mutable RichTextRuns mRuns;
+    mutable std::uint32_t mLayoutVersion = 0;
 };
 
 } // namespace engine

@@ -104,7 +104,8 @@ bool GlRenderDevice::Initialise() {
     mMesh.Id = LinkProgram(kMeshVertexShader, kMeshFragmentShader);
     mSky.Id = LinkProgram(kFullScreenVertexShader, kSkyFragmentShader);
     mGrading.Id = LinkProgram(kFullScreenVertexShader, kGradingFragmentShader);
-    if (mMesh.Id == 0 || mSky.Id == 0 || mGrading.Id == 0) {
+    mUi.Id = LinkProgram(kUiVertexShader, kUiFragmentShader);
+    if (mMesh.Id == 0 || mSky.Id == 0 || mGrading.Id == 0 || mUi.Id == 0) {
         return false;
     }
     glGenVertexArrays(1, &mEmptyVao);
@@ -113,6 +114,24 @@ bool GlRenderDevice::Initialise() {
     OnColorGradingLutChanged(GetColorGradingLut());
     glUseProgram(mMesh.Id);
     glUniform1i(glGetUniformLocation(mMesh.Id, "uTexture"), 0);
+    glUseProgram(mUi.Id);
+    glUniform1i(glGetUniformLocation(mUi.Id, "uTexture"), 0);
+    mUiScreen = glGetUniformLocation(mUi.Id, "uScreen");
+    mUiUseTexture = glGetUniformLocation(mUi.Id, "uUseTexture");
+    mUiShade = glGetUniformLocation(mUi.Id, "uShade");
+    glGenVertexArrays(1, &mUiVao);
+    glGenBuffers(1, &mUiVbo);
+    glGenBuffers(1, &mUiEbo);
+    glBindVertexArray(mUiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, mUiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mUiEbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, Position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, Uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(offsetof(UiVertex, Color)));
+    glBindVertexArray(0);
     glUseProgram(mGrading.Id);
     glUniform1i(glGetUniformLocation(mGrading.Id, "uScene"), 0);
     glUniform1i(glGetUniformLocation(mGrading.Id, "uLut"), 1);
@@ -144,6 +163,10 @@ bool GlRenderDevice::Initialise() {
 }
 
 GlRenderDevice::~GlRenderDevice() {
+    glDeleteVertexArrays(1, &mUiVao);
+    glDeleteBuffers(1, &mUiVbo);
+    glDeleteBuffers(1, &mUiEbo);
+    glDeleteProgram(mUi.Id);
     for (GlMesh& mesh : mMeshes) {
         glDeleteVertexArrays(1, &mesh.Vao);
         glDeleteBuffers(1, &mesh.Vbo);
@@ -251,6 +274,16 @@ void GlRenderDevice::OnTextureCreated(TextureId id, const TextureInfo& info, std
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void GlRenderDevice::OnTextureUpdated(TextureId id, const TextureInfo& info, std::span<const uint8_t> rgba) {
+    const size_t slot = SlotOf(id.Value);
+    if (slot >= mTextures.size() || mTextures[slot] == 0) return;
+    glBindTexture(GL_TEXTURE_2D, mTextures[slot]);
+    mPixelScratch.assign(rgba.begin(), rgba.end());
+    FlipRows(mPixelScratch, info.Width, info.Height);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, info.Width, info.Height, GL_RGBA, GL_UNSIGNED_BYTE, mPixelScratch.data());
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
@@ -526,6 +559,13 @@ void GlRenderDevice::EndFrame() {
     glDisable(GL_CULL_FACE);
     if (graded) DrawGradingPass(grading);
 
+    // The interface goes over the graded picture, so grading never tints it.
+    if (Overlay() != nullptr) {
+        glBindFramebuffer(GL_FRAMEBUFFER, mShownFbo);
+        glViewport(0, 0, mSceneSize.x, mSceneSize.y);
+        DrawOverlay(*Overlay());
+    }
+
     // Flat covers over the shown frame: a scissored clear fills each rectangle.
     const std::span<const ScreenRect> rects = ScreenRects();
     if (!rects.empty()) {
@@ -565,6 +605,55 @@ void GlRenderDevice::DrawGradingPass(const ColorGradingSettings& grading) {
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_3D, 0);
     glActiveTexture(GL_TEXTURE0);
+    glUseProgram(0);
+}
+
+void GlRenderDevice::DrawOverlay(const UiDrawList& overlay) {
+    if (overlay.Commands.empty()) return;
+    const size_t vertexBytes = overlay.Vertices.size() * sizeof(UiVertex);
+    const size_t indexBytes = overlay.Indices.size() * sizeof(uint32_t);
+    glBindVertexArray(mUiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, mUiVbo);
+    if (vertexBytes > mUiVertexBytes) {
+        mUiVertexBytes = std::max(vertexBytes, mUiVertexBytes * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mUiVertexBytes), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), overlay.Vertices.data());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mUiEbo);
+    if (indexBytes > mUiIndexBytes) {
+        mUiIndexBytes = std::max(indexBytes, mUiIndexBytes * 2);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mUiIndexBytes), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), overlay.Indices.data());
+    glUseProgram(mUi.Id);
+    glUniform2f(mUiScreen, static_cast<float>(mSceneSize.x), static_cast<float>(mSceneSize.y));
+    glEnable(GL_BLEND);
+    // Straight colour over the picture; the destination alpha stays opaque.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glActiveTexture(GL_TEXTURE0);
+    for (const UiDrawCommand& command : overlay.Commands) {
+        if (command.Clip.z >= 0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(command.Clip.x, command.Clip.y, std::max(0, command.Clip.z), std::max(0, command.Clip.w));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        const GLuint texture = TextureHandle(command.Texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        if (texture != 0) {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        glUniform1i(mUiUseTexture, texture != 0 ? 1 : 0);
+        glUniform1i(mUiShade, static_cast<int>(command.Shade));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.IndexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<size_t>(command.FirstIndex) * sizeof(uint32_t)));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
     glUseProgram(0);
 }
 

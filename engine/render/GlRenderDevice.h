@@ -56,6 +56,7 @@ private:
     void OnMeshChanged(MeshId id, const MeshData& mesh) override;
     void OnMeshDestroyed(MeshId id) override;
     void OnTextureCreated(TextureId id, const TextureInfo& info, std::span<const uint8_t> rgba) override;
+    void OnTextureUpdated(TextureId id, const TextureInfo& info, std::span<const uint8_t> rgba) override;
     void OnTextureDestroyed(TextureId id) override;
     void OnRenderTargetCreated(RenderTargetId id, const RenderTargetInfo& info) override;
     void OnRenderTargetDestroyed(RenderTargetId id) override;
@@ -67,6 +68,7 @@ private:
     bool ReadTargetPixels(RenderTargetId target, std::vector<uint8_t>& rgba, int width, int height) override;
 
     void EnsureSceneBuffer(glm::ivec2 size);
+    void DrawOverlay(const UiDrawList& overlay);
     void UploadGlobals(Program& program);
     uint32_t TextureHandle(TextureId id) const;
 
@@ -74,6 +76,10 @@ private:
     Program mMesh;
     Program mSky;
     Program mGrading;
+    Program mUi;
+    int32_t mUiScreen = -1, mUiUseTexture = -1, mUiShade = -1;
+    uint32_t mUiVao = 0, mUiVbo = 0, mUiEbo = 0;
+    size_t mUiVertexBytes = 0, mUiIndexBytes = 0;
     UniformLocations mUniforms;
     uint32_t mEmptyVao = 0;
     uint32_t mInstanceVbo = 0;

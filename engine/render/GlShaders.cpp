@@ -124,4 +124,37 @@ void main() {
 }
 )glsl";
 
+const char* const kUiVertexShader = R"glsl(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)glsl";
+
+const char* const kUiFragmentShader = R"glsl(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uUseTexture;
+uniform int uShade;
+out vec4 fragColor;
+void main() {
+    vec4 texel = uUseTexture != 0 ? texture(uTexture, vUv) : vec4(1.0);
+    if (uShade == 1) {
+        fragColor = vec4(vColor.rgb, vColor.a * texel.a);
+    } else if (uShade == 2) {
+        fragColor = vec4(vColor.rgb, vColor.a * (1.0 - texel.a));
+    } else {
+        fragColor = vColor * texel;
+    }
+}
+)glsl";
+
 } // namespace engine

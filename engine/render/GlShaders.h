@@ -11,4 +11,8 @@ extern const char* const kFullScreenVertexShader;
 extern const char* const kSkyFragmentShader;
 extern const char* const kGradingFragmentShader;
 
+// The interface: screen-pixel quads with a texture, a shade (0 image, 1 glyph coverage, 2 hole).
+extern const char* const kUiVertexShader;
+extern const char* const kUiFragmentShader;
+
 } // namespace engine

@@ -167,6 +167,16 @@ TextureId RenderDevice::CreateTexture(int width, int height, std::span<const uin
     return id;
 }
 
+bool RenderDevice::UpdateTexture(TextureId id, std::span<const uint8_t> rgba) {
+    const TextureInfo* info = mTextures.Get(id.Value);
+    if (info == nullptr || info->IsRenderTarget ||
+        rgba.size() != static_cast<size_t>(info->Width) * static_cast<size_t>(info->Height) * 4) {
+        return false;
+    }
+    OnTextureUpdated(id, *info, rgba);
+    return true;
+}
+
 const TextureInfo* RenderDevice::GetTexture(TextureId id) const {
     return mTextures.Get(id.Value);
 }

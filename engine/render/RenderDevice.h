@@ -21,6 +21,7 @@
 #include "engine/render/MeshData.h"
 #include "engine/render/RenderIds.h"
 #include "engine/render/ResourcePool.h"
+#include "engine/render/UiDrawList.h"
 #include "engine/render/WorldBend.h"
 
 namespace engine {
@@ -95,6 +96,8 @@ public:
 
     // RGBA8 rows from the top. Invalid id when the size and the buffer disagree.
     [[nodiscard]] TextureId CreateTexture(int width, int height, std::span<const uint8_t> rgba);
+    // Replaces every pixel of a texture of the same size; false when the id or the size is wrong.
+    [[nodiscard]] bool UpdateTexture(TextureId id, std::span<const uint8_t> rgba);
     const TextureInfo* GetTexture(TextureId id) const;
     bool DestroyTexture(TextureId id);
 
@@ -132,6 +135,11 @@ public:
     void RequestDrawLists() { mDrawListsAsked = true; }
     bool WantsDrawLists() const { return !IsHeadless() || !mDrawListsOnDemand || mDrawListsAsked; }
 
+    // The interface drawn over the cameras of the following frames until replaced; nullptr for none.
+    // The list must outlive its use (the interface layer owns it).
+    void SetOverlay(const UiDrawList* overlay) { mOverlay = overlay; }
+    const UiDrawList* Overlay() const { return mOverlay; }
+
     // RGBA8, rows from the top, resized to width * height * 4 (capacity is reused). No target: the
     // screen as the last frame left it, grading included (a screenshot). False when the target is
     // unknown or no frame was drawn at the current screen size.
@@ -161,6 +169,7 @@ protected:
     virtual void OnMeshChanged(MeshId, const MeshData&) {}
     virtual void OnMeshDestroyed(MeshId) {}
     virtual void OnTextureCreated(TextureId, const TextureInfo&, std::span<const uint8_t>) {}
+    virtual void OnTextureUpdated(TextureId, const TextureInfo&, std::span<const uint8_t>) {}
     virtual void OnTextureDestroyed(TextureId) {}
     virtual void OnRenderTargetCreated(RenderTargetId, const RenderTargetInfo&) {}
     virtual void OnRenderTargetDestroyed(RenderTargetId) {}
@@ -187,6 +196,7 @@ private:
     FrameStats mStats;
     bool mDrawListsOnDemand = false;
     mutable bool mDrawListsAsked = false;
+    const UiDrawList* mOverlay = nullptr;
 };
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "game/play/RunFlowStandIn.h"
 
+#include "core/ISceneTransition.h"
 #include "core/MySceneManager.h"
 #include "engine/log/Log.h"
 #include "engine/scene/TypeRegistry.h"
@@ -30,7 +31,10 @@ void RunFlowStandIn::OnDestroy() {
 
 engine::Routine RunFlowStandIn::PlayWhenLoaded() {
     // The player can only press play once the loading cover has gone.
-    co_await engine::WaitWhile([] { return MySceneManager::instance != nullptr && MySceneManager::instance->IsLoadRunning(); });
+    co_await engine::WaitWhile([] {
+        return MySceneManager::instance != nullptr &&
+               (MySceneManager::instance->IsLoadRunning() || MySceneManager::instance->isLoading());
+    });
     co_await engine::NextFrame();
     IGameStart* start = GetWorld().FindObjectOfType<IGameStart>();
     if (start == nullptr || !start->isTakingInput()) {
@@ -63,11 +67,21 @@ void RunFlowStandIn::HandleGameStateUpdated(GameEngine::GameState state) {
     Invoke(kReloadMethod, kReloadSeconds);
 }
 
-void RunFlowStandIn::Reload() {
+void RunFlowStandIn::Reload() { Restart(true); }
+
+void RunFlowStandIn::Restart(bool /*toProgressView*/) {
     if (MySceneManager::instance == nullptr) {
         engine::LogError("RunFlow : no MySceneManager, the run cannot restart");
         return;
     }
     engine::LogInfo(kReloadLog);
-    MySceneManager::instance->LoadLevel(true);
+    // The reload happens behind the cover; without one it happens at once.
+    ISceneTransition* cover = GetWorld().FindObjectOfType<ISceneTransition>(true);
+    if (cover == nullptr) {
+        MySceneManager::instance->LoadLevel(true);
+        return;
+    }
+    cover->Close([] {
+        if (MySceneManager::instance != nullptr) MySceneManager::instance->LoadLevel(true);
+    });
 }

@@ -3,6 +3,7 @@
 #include "core/GameEngine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Ref.h"
+#include "ui/IUIManager.h"
 
 namespace engine {
 template <class T> class MethodSet;
@@ -11,8 +12,10 @@ template <class T> class MethodSet;
 // Stands in for the run flow of the interface until its screens exist, under the --run option:
 // after each load of the gameplay scene it presses play on the start screen (IGameStart); when the
 // run ends it plays the death, drop or win camera and, 2 s later, reloads the gameplay scene, which
-// starts the next run the same way. Without --run it does nothing.
-class RunFlowStandIn : public engine::Component {
+// starts the next run the same way. Without --run it does nothing. It also answers for the run
+// flow's manager: the back key with no window open is not its business (the quit dialog opens), and
+// a restart covers the screen, then reloads the gameplay scene.
+class RunFlowStandIn : public engine::Component, public IUIManager {
 public:
     static constexpr float kReloadSeconds = 2.0f;
     static constexpr const char* kReloadMethod = "Reload";
@@ -24,6 +27,9 @@ public:
 
     void Start() override;
     void OnDestroy() override;
+
+    [[nodiscard]] bool HandleBackButton() override { return false; }
+    void Restart(bool toProgressView) override;
 
     // The number of runs this process has started through the stand-in.
     static inline int runsStarted = 0;

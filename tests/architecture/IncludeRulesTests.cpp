@@ -18,7 +18,7 @@ const std::map<std::string, int> kEngineLayers = {
     {"log", 0},       {"time", 1},     {"events", 1},  {"random", 1},   {"math", 1},     {"assets", 2},
     {"prefs", 2},     {"tween", 2},    {"platform", 2}, {"input", 2},   {"render", 2},
     {"fx", 3},        {"audio", 2},    {"text", 3},    {"physics", 2}, {"nav", 2},      {"net", 2},
-    {"scene", 4},     {"components", 5}, {"anim", 2},  {"ui", 5},       {"app", 6},
+    {"scene", 4},     {"components", 5}, {"anim", 2},  {"ui", 6},       {"app", 7},
 };
 
 // Game folders by subsystem; each includes the engine and lower subsystems only.

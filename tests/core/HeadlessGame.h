@@ -100,10 +100,40 @@ inline std::map<std::string, std::string> DumpStoreFile(const fs::path& file) {
     return rows;
 }
 
+// The real assets as the core alone can run them: everything linked to the real folder, but the
+// first scene's interface cover (the interface layer builds on the core) replaced by the core's own
+// stand-in. Made once per test process.
+inline const fs::path& CoreAssetsRoot() {
+    struct Root {
+        fs::path Path = fs::temp_directory_path() / ("splotchly_core_assets_" + std::to_string(::getpid()));
+        Root() {
+            const fs::path real = fs::path(SPLOTCHLY_SOURCE_DIR) / "assets";
+            fs::remove_all(Path);
+            fs::create_directories(Path / "Scenes");
+            for (const fs::directory_entry& entry : fs::directory_iterator(real)) {
+                if (entry.path().filename() != "Scenes") fs::create_directory_symlink(entry.path(), Path / entry.path().filename());
+            }
+            for (const fs::directory_entry& entry : fs::directory_iterator(real / "Scenes")) {
+                if (entry.path().filename() != "Start.json") fs::create_symlink(entry.path(), Path / "Scenes" / entry.path().filename());
+            }
+            std::ofstream(Path / "Scenes/Start.json") << R"({"objects": [
+  {"name": "SceneManager", "components": [{"type": "MySceneManager", "fields": {"isPersistant": true}}]},
+  {"name": "SceneTransition", "components": [{"type": "SceneTransitionStandIn", "fields": {"isPersistant": true}}]},
+  {"name": "StartFlow", "components": [{"type": "StartFlowStandIn"}]}]})";
+        }
+        ~Root() {
+            std::error_code error;
+            fs::remove_all(Path, error);
+        }
+    };
+    static const Root root;
+    return root.Path;
+}
+
 // The game as main() builds it, headless, on the given data folder.
 class HeadlessGame {
 public:
-    explicit HeadlessGame(const fs::path& dataDir, std::optional<fs::path> assetsRoot = std::nullopt) {
+    explicit HeadlessGame(const fs::path& dataDir, std::optional<fs::path> assetsRoot = CoreAssetsRoot()) {
         engine::CommandLine options;
         options.Headless = true;
         options.DataDir = dataDir;
