@@ -100,9 +100,9 @@ inline std::map<std::string, std::string> DumpStoreFile(const fs::path& file) {
     return rows;
 }
 
-// The real assets as the core alone can run them: everything linked to the real folder, but the
-// first scene's interface cover (the interface layer builds on the core) replaced by the core's own
-// stand-in. Made once per test process.
+// The real assets as the core and the services can run them: everything linked to the real folder,
+// but the first scene's interface cover (the interface layer builds on the core) replaced by the
+// core's own stand-in. Made once per test process.
 inline const fs::path& CoreAssetsRoot() {
     struct Root {
         fs::path Path = fs::temp_directory_path() / ("splotchly_core_assets_" + std::to_string(::getpid()));
@@ -116,10 +116,21 @@ inline const fs::path& CoreAssetsRoot() {
             for (const fs::directory_entry& entry : fs::directory_iterator(real / "Scenes")) {
                 if (entry.path().filename() != "Start.json") fs::create_symlink(entry.path(), Path / "Scenes" / entry.path().filename());
             }
-            std::ofstream(Path / "Scenes/Start.json") << R"({"objects": [
-  {"name": "SceneManager", "components": [{"type": "MySceneManager", "fields": {"isPersistant": true}}]},
-  {"name": "SceneTransition", "components": [{"type": "SceneTransitionStandIn", "fields": {"isPersistant": true}}]},
-  {"name": "StartFlow", "components": [{"type": "StartFlowStandIn"}]}]})";
+            // The real first scene with its interface canvas swapped for the core's cover stand-in.
+            std::ifstream realStart(real / "Scenes/Start.json");
+            nlohmann::json start = nlohmann::json::parse(realStart, nullptr, false);
+            nlohmann::json objects = nlohmann::json::array();
+            if (start.is_object() && start["objects"].is_array()) {
+                for (const nlohmann::json& object : start["objects"]) {
+                    if (object.value("name", "") == "PersistentCanvas") {
+                        objects.push_back(nlohmann::json::parse(
+                            R"({"name": "SceneTransition", "components": [{"type": "SceneTransitionStandIn", "fields": {"isPersistant": true}}]})"));
+                    } else {
+                        objects.push_back(object);
+                    }
+                }
+            }
+            std::ofstream(Path / "Scenes/Start.json") << nlohmann::json{{"objects", objects}}.dump(2);
         }
         ~Root() {
             std::error_code error;

@@ -1,5 +1,6 @@
 // The dialog manager's rating decision, the template dialogs it makes for one showing, and what
 // each prompt button stores.
+#include "FakeAdsAdapter.h"
 #include "WindowFixture.h"
 
 #include "core/RemoteConfig.h"
@@ -27,6 +28,7 @@ protected:
         engine::World& world = mEngine->GetWorld();
         mAnalytics = world.CreateObject("Analytics").AddComponent<Analytics>();
         mAds = world.CreateObject("VideoAds").AddComponent<VideoAds>();
+        mAds->implAds = &mAdapter;
         engine::GameObject& parent = world.CreateObject("DialogParent", mQuit->GetTransform().Parent());
         parent.AddComponent<engine::RectTransform>();
         mManager->dialogParent.Reset(&parent);
@@ -38,6 +40,7 @@ protected:
 
     Analytics* mAnalytics = nullptr;
     VideoAds* mAds = nullptr;
+    uitest::FakeAdsAdapter mAdapter;
 };
 
 TEST_F(Manager, TheRatingPromptWaitsForObjectsAndSessionsAndMovesItsThreshold) {
@@ -137,7 +140,7 @@ TEST_F(Manager, TheConsentDialogStoresTheAnswerAndOffersCloseOnlyAfterOne) {
     consent->OnNo();
     EXPECT_TRUE(log.Contains("Ad settings: No"));
     EXPECT_EQ(VideoAds::GetGdpr(), VideoAds::GdprSetting::No);
-    EXPECT_EQ(mAds->gdprUpdates, 1);
+    EXPECT_EQ(mAdapter.gdprUpdates, 1);
     Step();
     EXPECT_EQ(mManager->dialogAdSettings.Get(), nullptr);
 
@@ -147,7 +150,7 @@ TEST_F(Manager, TheConsentDialogStoresTheAnswerAndOffersCloseOnlyAfterOne) {
     ASSERT_NE(consent, nullptr);
     EXPECT_TRUE(consent->closeButton.Get()->GetGameObject().ActiveSelf());
     consent->OnClose();
-    EXPECT_EQ(mAds->gdprUpdates, 1) << "closed without a change";
+    EXPECT_EQ(mAdapter.gdprUpdates, 1) << "closed without a change";
     EXPECT_EQ(VideoAds::GetGdpr(), VideoAds::GdprSetting::No);
 }
 

@@ -19,6 +19,7 @@
 #include "ui/TapHandler.h"
 #include "ui/ToggleSimple.h"
 #include "ui/UIVideoButton.h"
+#include "FakeAdsAdapter.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ protected:
     Widgets() {
         mCanvas = mQuit->GetTransform().Parent();
         mAds = mEngine->GetWorld().CreateObject("VideoAds").AddComponent<VideoAds>();
+        mAds->implAds = &mAdapter;
     }
     engine::GameObject& Rect(glm::vec2 size, bool active = true) {
         engine::GameObject& object = mEngine->GetWorld().CreateObject("Widget", mCanvas, active);
@@ -37,6 +39,7 @@ protected:
 
     engine::Transform* mCanvas = nullptr;
     VideoAds* mAds = nullptr;
+    uitest::FakeAdsAdapter mAdapter;
 };
 
 struct VideoCase {
@@ -59,7 +62,7 @@ class VideoButtonTable : public Widgets, public ::testing::WithParamInterface<Vi
 
 TEST_P(VideoButtonTable, PressableOnlyWhenReadyAndNotCapped) {
     const VideoCase& c = GetParam();
-    mAds->standInReady = c.Ready;
+    mAdapter.ready = c.Ready;
     engine::GameObject& object = Rect({300, 120}, false);
     object.AddComponent<engine::Button>();
     auto* video = object.AddComponent<CappedButton>();
@@ -72,7 +75,7 @@ TEST_P(VideoButtonTable, PressableOnlyWhenReadyAndNotCapped) {
     EXPECT_FLOAT_EQ(object.GetComponent<engine::Image>()->color.a, c.Alpha);
 
     // The network's report: the cap counts for pressing, not for drawing.
-    mAds->SetReady(true);
+    mAdapter.SetReady(*mAds, true);
     EXPECT_EQ(object.GetComponent<engine::Button>()->interactable, !c.Capped);
     EXPECT_FLOAT_EQ(object.GetComponent<engine::Image>()->color.a, 1.0f);
 }
@@ -86,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Table, VideoButtonTable,
                                            VideoCase{true, false, true, true, true, 1.0f}));
 
 TEST_F(Widgets, PulsesRestoreTheFirstScaleWhenStopped) {
-    mAds->standInReady = true;
+    mAdapter.ready = true;
     engine::GameObject& object = Rect({300, 120});
     object.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
     object.AddComponent<engine::Button>();
