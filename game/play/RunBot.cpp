@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <span>
 
 namespace {
 
@@ -94,6 +96,11 @@ void RunBot::Update() {
             targetX = mRays[i].x;
         }
     }
+    // With the way ahead clear and no safer lane, go for the nearest pickup whose lane stays clear.
+    if (targetX == position.x && here >= lookAhead) {
+        const float pickupX = PickupX(position, lookAhead);
+        if (!std::isnan(pickupX)) targetX = pickupX;
+    }
     // Time left before the danger ahead against the time the side move needs.
     const float timeToDanger = here / speed;
     const float sideTime = std::fabs(targetX - position.x) / kMaxSideSpeed + 0.15f;
@@ -115,6 +122,37 @@ void RunBot::Update() {
 void RunBot::Look(const RocketController& runner, float lookAhead) {
     const glm::vec3 position = runner.GetTransform().Position();
     for (Ray& ray : mRays) ray.clear = RayClear({ray.x, position.y, position.z}, lookAhead);
+}
+
+float RunBot::PickupX(const glm::vec3& position, float lookAhead) {
+    const float half = lookAhead * 0.5f;
+    const glm::vec3 centre{0.0f, 1.0f, position.z + half};
+    const int found = mPhysics->OverlapBox(centre, {9.0f, 2.5f, half}, std::span<engine::Collider*>(mPickups),
+                                           glm::quat(1.0f, 0.0f, 0.0f, 0.0f), kPickupMask, engine::QueryTriggers::Collide);
+    float bestZ = std::numeric_limits<float>::infinity();
+    float bestX = std::numeric_limits<float>::quiet_NaN();
+    for (int i = 0; i < found; ++i) {
+        const engine::Collider* pickup = mPickups[static_cast<size_t>(i)];
+        if (pickup == nullptr || !pickup->Enabled()) continue;
+        const glm::vec3 at = pickup->GetTransform().Position();
+        const float ahead = at.z - position.z;
+        if (ahead < 2.0f || at.z >= bestZ) continue;
+        // The lane is clear as far as its ray and both neighbours are, past the pickup.
+        const float index = std::round((at.x - mRays.front().x) / kRaySpacing);
+        if (index < 1.0f || index > static_cast<float>(kRayCount - 2)) continue;
+        const size_t lane = static_cast<size_t>(index);
+        // Every lane on the way there, and the pickup's own, must stay clear the whole look ahead.
+        const float fromIndex = std::round((position.x - mRays.front().x) / kRaySpacing);
+        const size_t from = static_cast<size_t>(std::clamp(fromIndex, 0.0f, static_cast<float>(kRayCount - 1)));
+        const size_t lo = std::max<size_t>(std::min(from, lane), 1) - 1;
+        const size_t hi = std::min<size_t>(std::max(from, lane) + 1, kRayCount - 1);
+        bool clear = true;
+        for (size_t r = lo; r <= hi && clear; ++r) clear = mRays[r].clear >= lookAhead;
+        if (!clear) continue;
+        bestZ = at.z;
+        bestX = mRays[lane].x;
+    }
+    return bestX;
 }
 
 float RunBot::RayClear(const glm::vec3& from, float lookAhead) const {

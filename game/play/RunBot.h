@@ -8,8 +8,9 @@
 #include <vector>
 
 namespace engine {
+class Collider;
 class Input;
-}
+} // namespace engine
 class RocketController;
 
 // The developer bot (--bot): plays the run as a player's finger would. Each frame it looks down a
@@ -39,6 +40,10 @@ public:
     static constexpr int kFinger = 7;
     // The lanes are looked down every few frames; the runner's own way every frame.
     static constexpr int kLookEveryFrames = 3;
+    // Pickups (coins, letters, multipliers, power-ups) lie on this layer; the bot steers for the
+    // nearest one ahead when every lane between it and the pickup is clear the whole look ahead.
+    static constexpr uint32_t kPickupMask = 1u << 16;
+    static constexpr int kPickupBuffer = 24;
 
     void Awake() override;
     void Update() override;
@@ -60,6 +65,8 @@ private:
     };
 
     void Look(const RocketController& runner, float lookAhead);
+    // The x of the nearest pickup ahead whose lane is clear past it, or NaN.
+    [[nodiscard]] float PickupX(const glm::vec3& position, float lookAhead);
     // The runner's own way, swept with its width.
     [[nodiscard]] Ahead LookAhead(const glm::vec3& from, float lookAhead) const;
     // One ray's way (cheaper than a sweep).
@@ -73,6 +80,7 @@ private:
     engine::Physics* mPhysics = nullptr;
     bool mEnabled = false;
     std::array<Ray, kRayCount> mRays{};
+    std::array<engine::Collider*, kPickupBuffer> mPickups{};
     mutable std::vector<engine::RaycastHit> mHits;
     bool mFingerDown = false;
     glm::vec2 mFinger{0.0f};
