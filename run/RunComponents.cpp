@@ -1,5 +1,6 @@
 #include "run/RunComponents.h"
 
+#include "core/Poolable.h"
 #include "core/Singleton.h"
 #include "engine/scene/TypeRegistry.h"
 #include "run/PlayerPowerupController.h"
@@ -28,6 +29,8 @@
 #include "run/CollectibleLetter.h"
 #include "run/DropperObject.h"
 #include "run/EffectManager.h"
+#include "run/FxPaintCollect.h"
+#include "run/FxPaintCollectManager.h"
 #include "run/Letter.h"
 #include "run/Magnet.h"
 #include "run/Multiplier.h"
@@ -65,5 +68,7 @@ void RegisterRunComponents(engine::TypeRegistry& types) {
     types.Register<CoinDropper>("CoinDropper");
     types.Register<DropperObject>("DropperObject");
     RegisterSingleton<EffectManager>(types, "EffectManager");
+    types.Register<FxPaintCollect, Poolable>("FxPaintCollect");
+    types.Register<FxPaintCollectManager>("FxPaintCollectManager");
     RegisterRunCameraComponents(types);
 }

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TemplateLoader.h"
 #include "engine/scene/World.h"
+#include "engine/time/Time.h"
 #include "street/Room.h"
 #include "street/RoomGenerator.h"
 
@@ -65,6 +66,8 @@ engine::Routine ObjectSpawner::PlaceInRoom(float roomZ, float roomLength) {
     for (size_t i = 0; i < positions.size(); ++i) {
         const float z = positions[i];
         if (z < roomZ || z > roomZ + roomLength) continue;
+        // One placement per frame for the whole spawner, also when several rooms wait at once.
+        while (mLastPlacedFrame == GetTime().frameCount()) co_await engine::NextFrame();
         auto* loader = GetWorld().Service<engine::TemplateLoader>();
         if (loader == nullptr) co_return;
         engine::TemplateLoader::Options options;
@@ -76,6 +79,7 @@ engine::Routine ObjectSpawner::PlaceInRoom(float roomZ, float roomLength) {
         transform.SetLocalPosition({0.0f, transform.LocalPosition().y, z});
         copy->SetActive(true);
         ++mPlaced;
+        mLastPlacedFrame = GetTime().frameCount();
         co_await engine::NextFrame();
     }
 }

@@ -3,6 +3,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Routine.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -43,4 +44,5 @@ private:
     bool mInert = false;
     bool mSubscribed = false;
     int mPlaced = 0;
+    int64_t mLastPlacedFrame = -1;
 };

@@ -594,7 +594,7 @@ def write_items(assets):
                 "startColor": "#f3a6ff", "endColor": [1, 1, 1, 0], "coneAngle": 180, "maxParticles": 16}}]},
             sound("Sfx", "Sounds/UISuccess", "sfx")]})
     write(os.path.join(items, "CollectibleLetter.json"), {"name": "CollectibleLetter", "layer": LAYER_PICKUP, "components": [
-        {"type": "BoxCollider", "fields": {"size": [2.0, 2.4, 1.2], "isTrigger": True}},
+        {"type": "BoxCollider", "fields": {"size": [2.6, 3.0, 1.2], "isTrigger": True}},
         {"type": "CollectibleLetter", "fields": {"model": "#model", "sfxCollect": "#sfx",
                                                   "modelLetters": ["#letter" + c for c in LETTERS]}}],
         "children": [{"name": "Model", "id": "model", "children": [letter_shape(c) for c in LETTERS]},
@@ -611,6 +611,12 @@ def write_items(assets):
     write(os.path.join(items, "CoinGroup.json"), {"name": "CoinGroup", "components": [{"type": "CoinGroupController"}],
                                                    "children": [{"template": "Items/Coin", "position": [0, 1.0, 3.0 * i]}
                                                                 for i in range(5)]})
+    # The floating "+N" of paint and coin gains: a label the world-space canvas draws.
+    write(os.path.join(items, "PaintNumber.json"), {"name": "PaintNumber", "active": False, "components": [
+        {"type": "FxPaintCollect", "fields": {"text": "#label", "scaleOrig": [0.03, 0.03, 0.03]}}],
+        "children": [{"name": "Label", "id": "label", "scale": [0.03, 0.03, 0.03], "components": [
+            {"type": "Text", "fields": {"text": "+1", "fontSize": 64, "alignment": "Center", "font": "Fonts/Gamefont en",
+                                        "wordWrap": False}}]}]})
     write(os.path.join(items, "CoinGroupEffects.json"), {"name": "CoinGroupEffects", "components": [
         {"type": "CoinGroupEffects", "fields": {"psCollect": "#ps", "sfxCollect": "#sfx"}}],
         "children": [burst("Collect", 30, "#ffe066", "ps", speed=(4.0, 8.0)), sound("Sfx", "Sounds/Coin", "sfx")]})

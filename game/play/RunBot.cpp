@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "game/play/PlayOptions.h"
+#include "run/Coin.h"
 #include "run/Hole.h"
 #include "run/RocketController.h"
 
@@ -29,6 +30,8 @@ constexpr float kMaxSideSpeed = 20.0f;
 // A lane is worth moving to only when it stays clear this much longer.
 constexpr float kBetterBy = 3.0f;
 constexpr float kLateralCost = 0.8f;
+// Coins count as this much further away than the other pickups.
+constexpr float kCoinPenalty = 1000.0f;
 
 } // namespace
 
@@ -136,12 +139,17 @@ float RunBot::PickupX(const glm::vec3& position, float lookAhead) {
         if (pickup == nullptr || !pickup->Enabled()) continue;
         const glm::vec3 at = pickup->GetTransform().Position();
         const float ahead = at.z - position.z;
-        if (ahead < 2.0f || at.z >= bestZ) continue;
+        // Letters, multipliers and power-ups come first: the nearest of those, else the nearest
+        // coin.
+        const bool coin = pickup->GetComponent<Coin>() != nullptr;
+        const float key = at.z + (coin ? kCoinPenalty : 0.0f);
+        if (ahead < 2.0f || key >= bestZ) continue;
         // The lane is clear as far as its ray and both neighbours are, past the pickup.
         const float index = std::round((at.x - mRays.front().x) / kRaySpacing);
         if (index < 1.0f || index > static_cast<float>(kRayCount - 2)) continue;
         const size_t lane = static_cast<size_t>(index);
-        // Every lane on the way there, and the pickup's own, must stay clear the whole look ahead.
+        // Every lane on the way there, and the pickup's own, must stay clear the whole look ahead (a
+        // detour on a shorter clear way can leave the runner where the next row cannot be dodged).
         const float fromIndex = std::round((position.x - mRays.front().x) / kRaySpacing);
         const size_t from = static_cast<size_t>(std::clamp(fromIndex, 0.0f, static_cast<float>(kRayCount - 1)));
         const size_t lo = std::max<size_t>(std::min(from, lane), 1) - 1;
@@ -149,7 +157,7 @@ float RunBot::PickupX(const glm::vec3& position, float lookAhead) {
         bool clear = true;
         for (size_t r = lo; r <= hi && clear; ++r) clear = mRays[r].clear >= lookAhead;
         if (!clear) continue;
-        bestZ = at.z;
+        bestZ = key;
         bestX = mRays[lane].x;
     }
     return bestX;
