@@ -34,6 +34,7 @@
 #include "run/Letter.h"
 #include "run/Magnet.h"
 #include "run/Multiplier.h"
+#include "run/PowerupBlast.h"
 #include "run/PowerupCollectable.h"
 
 void RegisterRunComponents(engine::TypeRegistry& types) {
@@ -64,6 +65,7 @@ void RegisterRunComponents(engine::TypeRegistry& types) {
     types.Register<Letter>("Letter");
     types.Register<Multiplier, BaseObject>("Multiplier");
     types.Register<PowerupCollectable, BaseObject>("PowerupCollectable");
+    types.Register<PowerupBlast, BaseObject>("PowerupBlast");
     types.Register<Magnet>("Magnet");
     types.Register<CoinDropper>("CoinDropper");
     types.Register<DropperObject>("DropperObject");

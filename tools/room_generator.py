@@ -607,6 +607,20 @@ def write_items(assets):
             mesh("Bolt2", (0, 0, 0), (0.9, 0.25, 0.3), "Materials/PickupPowerup", rotation=[0, 0, 20]),
             mesh("Bolt3", (-0.15, -0.45, 0), (0.35, 0.9, 0.3), "Materials/PickupPowerup", rotation=[0, 0, -25])]},
             sound("Sfx", "Sounds/Powerup", "sfx")]})
+    # The blast pickup: a spinning bomb; the wave is a wide bright wall that runs up the street.
+    write(os.path.join(items, "PowerupBlast.json"), {"name": "PowerupBlast", "layer": LAYER_PICKUP, "components": [
+        {"type": "BoxCollider", "fields": {"size": [2.0, 2.4, 1.2], "isTrigger": True}},
+        {"type": "PowerupBlast", "fields": {"model": "#model", "sfxBlast": "#sfx", "swipePlane": "#wave",
+                                             "psExplosion": "#explosion", "psBlast": "#blast"}}],
+        "children": [{"name": "Model", "id": "model", "children": [
+            mesh("Bomb", (0, 0, 0), (1.1, 1.1, 1.1), "Materials/PickupBlast", "Primitive/Sphere"),
+            mesh("Fuse", (0, 0.7, 0), (0.2, 0.4, 0.2), "Materials/PickupBlastWave", "Primitive/Cylinder")]},
+            {"name": "Wave", "id": "wave", "active": False, "children": [
+                mesh("Wall", (0, 1.0, 0), (19.0, 4.0, 0.4), "Materials/PickupBlastWave"),
+                mesh("Glow", (0, 0.05, -1.0), (19.0, 0.1, 2.0), "Materials/PickupBlast")]},
+            burst("Explosion", 40, "#ff8a3d", "explosion", speed=(6.0, 12.0), size=(0.4, 0.8), lifetime=(0.5, 0.9)),
+            burst("Blast", 30, "#fff1c2", "blast", speed=(10.0, 16.0), size=(0.3, 0.6), lifetime=(0.4, 0.7)),
+            sound("Sfx", "Sounds/Explosion", "sfx")]})
     # A whole line of coins that pays its bonus once every coin is taken.
     write(os.path.join(items, "CoinGroup.json"), {"name": "CoinGroup", "components": [{"type": "CoinGroupController"}],
                                                    "children": [{"template": "Items/Coin", "position": [0, 1.0, 3.0 * i]}
