@@ -86,11 +86,14 @@ class RoomBuilder:
         """Deadly barriers across the lanes of `blocked`; the others stay open."""
         for lane in blocked:
             x = LANES[lane]
-            self.objects.append(box("Barrier", LAYER_DEADLY, (x, 1.0, z), (2.6, 2.0, 1.0), MAT_DEADLY))
+            # Room objects: explosions (the slam-down, the shield's blast, the blast pickup) break them.
+            self.objects.append(box("Barrier", LAYER_DEADLY, (x, 1.0, z), (2.6, 2.0, 1.0), MAT_DEADLY,
+                                    components=[{"type": "BaseObject"}]))
             self.footprints.append((x - 1.3, x + 1.3, z - 0.5, z + 0.5))
 
     def pillar(self, x, z):
-        self.objects.append(box("Pillar", LAYER_DEADLY, (x, 1.5, z), (1.2, 3.0, 1.2), MAT_DEADLY))
+        self.objects.append(box("Pillar", LAYER_DEADLY, (x, 1.5, z), (1.2, 3.0, 1.2), MAT_DEADLY,
+                                components=[{"type": "BaseObject"}]))
         self.footprints.append((x - 0.6, x + 0.6, z - 0.6, z + 0.6))
 
     def hole(self, x0, x1, z0, z1):

@@ -12,8 +12,11 @@
 #include "run/RunComponents.h"
 #include "engine/scene/TemplateLoader.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/components/Rigidbody.h"
+#include "run/Coin.h"
 #include "run/EffectManager.h"
 #include "run/FxPaintCollectManager.h"
+#include "run/IBlastTargets.h"
 #include "run/Magnet.h"
 #include "run/PowerupBlast.h"
 #include "street/RoomGenerator.h"
@@ -173,8 +176,16 @@ void BM_PickupStreetFrame(benchmark::State& state) {
     auto* loader = world.Service<engine::TemplateLoader>();
     engine::TemplateLoader::Options options;
     options.OverridePose = true;
-    options.Position = {0.0f, -200.0f, -2000.0f};
-    loader->Instantiate("Objects/Runner", options);
+    // The run's runner, carried along the street (kinematic) in place of the scene's bare one, so
+    // the numbers live as in a run.
+    options.Position = game.Runner()->GetTransform().Position();
+    engine::GameObject* runner = loader->Instantiate("Objects/Runner", options);
+    if (runner == nullptr) {
+        state.SkipWithError("no runner template");
+        return;
+    }
+    if (auto* body = runner->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
+    game.Runner()->SetActive(false);
     EffectManager* effects = world.CreateObject("EffectManager").AddComponent<EffectManager>();
     auto* numbers = world.CreateObject("Numbers").AddComponent<FxPaintCollectManager>();
     numbers->numberTemplate = "Items/PaintNumber";
@@ -187,7 +198,6 @@ void BM_PickupStreetFrame(benchmark::State& state) {
         loader->Instantiate("Items/Coin", options);
     }
     RoomGenerator::instance->StartRoomGeneration();
-    engine::GameObject* runner = game.Runner();
     for (int i = 0; i < 120; ++i) game.Engine().Step();
     int64_t frames = 0;
     const uint64_t allocationsBefore = engine::bench::AllocationCount();
@@ -202,6 +212,9 @@ void BM_PickupStreetFrame(benchmark::State& state) {
     state.counters["allocsPerFrame"] =
         static_cast<double>(engine::bench::AllocationCount() - allocationsBefore) / static_cast<double>(std::max<int64_t>(frames, 1));
     state.counters["numbersMade"] = numbers->created();
+    std::vector<Coin*> coins;
+    for (engine::GameObject* root : world.RootObjects()) root->GetComponentsInChildren(coins, false);
+    state.counters["coinsLive"] = static_cast<double>(coins.size());
     state.counters["tweens"] = game.Engine().Tweens().ActiveCount();
     state.counters["tweensRefused"] = game.Engine().Tweens().RefusedCount();
 }
@@ -216,6 +229,13 @@ void BM_BlastFirstFrame(benchmark::State& state) {
         return;
     }
     engine::World& world = game.Engine().GetWorld();
+    // The street test scene keeps its laid rooms beside the generator, not under it.
+    struct Rooms : IBlastTargets {
+        [[nodiscard]] engine::GameObject* StreetRoot() const override { return RoomGenerator::instance->roomParent.Get(); }
+        [[nodiscard]] engine::GameObject* RivalRoot() const override { return nullptr; }
+    } rooms;
+    IBlastTargets* before = IBlastTargets::current;
+    IBlastTargets::current = &rooms;
     RoomGenerator::instance->StartRoomGeneration();
     for (int i = 0; i < 120; ++i) game.Engine().Step();
     auto* loader = world.Service<engine::TemplateLoader>();
@@ -239,6 +259,7 @@ void BM_BlastFirstFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["objectsListed"] = static_cast<double>(listed);
+    IBlastTargets::current = before;
 }
 BENCHMARK(BM_BlastFirstFrame)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
