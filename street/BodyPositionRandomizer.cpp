@@ -1,8 +1,8 @@
 #include "street/BodyPositionRandomizer.h"
 
-#include "core/MyRandom.h"
 #include "engine/assets/FieldSet.h"
 #include "engine/scene/Transform.h"
+#include "street/RandomPerAxis.h"
 
 void BodyPositionRandomizer::DeclareFields(engine::FieldSet<BodyPositionRandomizer>& fields) {
     fields.Add("localPositionAddMin", &BodyPositionRandomizer::localPositionAddMin)
@@ -18,9 +18,5 @@ void BodyPositionRandomizer::Awake() {
 void BodyPositionRandomizer::OnEnable() { Randomize(); }
 
 void BodyPositionRandomizer::Randomize() {
-    glm::vec3 offset;
-    offset.x = MyRandom::RangeLevelRandomizer(localPositionAddMin.x, localPositionAddMax.x, useSeedIfDefined);
-    offset.y = MyRandom::RangeLevelRandomizer(localPositionAddMin.y, localPositionAddMax.y, useSeedIfDefined);
-    offset.z = MyRandom::RangeLevelRandomizer(localPositionAddMin.z, localPositionAddMax.z, useSeedIfDefined);
-    GetTransform().SetLocalPosition(pos + offset);
+    GetTransform().SetLocalPosition(pos + RandomPerAxis(localPositionAddMin, localPositionAddMax, useSeedIfDefined));
 }

@@ -1,8 +1,8 @@
 #include "street/BodySizeRandomizer.h"
 
-#include "core/MyRandom.h"
 #include "engine/assets/FieldSet.h"
 #include "engine/scene/Transform.h"
+#include "street/RandomPerAxis.h"
 
 void BodySizeRandomizer::DeclareFields(engine::FieldSet<BodySizeRandomizer>& fields) {
     fields.Add("scaleMin", &BodySizeRandomizer::scaleMin)
@@ -14,10 +14,4 @@ void BodySizeRandomizer::Start() { Randomize(); }
 
 void BodySizeRandomizer::OnEnable() { Randomize(); }
 
-void BodySizeRandomizer::Randomize() {
-    glm::vec3 scale;
-    scale.x = MyRandom::RangeLevelRandomizer(scaleMin.x, scaleMax.x, useSeedIfDefined);
-    scale.y = MyRandom::RangeLevelRandomizer(scaleMin.y, scaleMax.y, useSeedIfDefined);
-    scale.z = MyRandom::RangeLevelRandomizer(scaleMin.z, scaleMax.z, useSeedIfDefined);
-    GetTransform().SetLocalScale(scale);
-}
+void BodySizeRandomizer::Randomize() { GetTransform().SetLocalScale(RandomPerAxis(scaleMin, scaleMax, useSeedIfDefined)); }
