@@ -365,5 +365,38 @@ TEST_F(PickupPlacement, LetterSpawnerOnlyWithALetterTask) {
     }
 }
 
+// In a challenge run with a letter task the letters go onto rival spawn points of laid rooms, each
+// at least distanceMin of run distance past the one before, with their log line.
+TEST(PickupPlacementChallenge, LettersAreSpacedByTheirGaps) {
+    StreetGame game("letters");
+    ASSERT_TRUE(game.Initialised());
+    ASSERT_TRUE(game.OpenMaster());
+    BuildingManager::instance->SelectDailyChallenge();
+    ASSERT_TRUE(game.AddStreet());
+    auto* challenge = game.World().FindObjectOfType<DailyChallengeStandIn>();
+    ASSERT_NE(challenge, nullptr);
+    challenge->hasActiveLetterTask = true;
+    ASSERT_EQ(GameEngine::instance->gameType, GameEngine::GameType::Infinite);
+    auto* spawner = game.World().CreateObject("LetterSpawner").AddComponent<LetterSpawner>();
+    spawner->distanceMin = 50.0f;
+    spawner->distanceMax = 80.0f;
+    game.Engine().Step();
+    ASSERT_TRUE(spawner->GetGameObject().ActiveSelf());
+    const float first = spawner->spawnDistanceNext;
+    EXPECT_GE(first, 100.0f);
+    EXPECT_LE(first, 130.0f);
+    engine::LogCapture log;
+    RoomGenerator::instance->StartRoomGeneration();
+    game.Run(14.0f, 3000);
+    std::vector<float> letters;
+    for (const engine::CapturedLine& line : log.Lines()) {
+        if (line.Text.rfind("Letter spawned at ", 0) == 0) letters.push_back(std::stof(line.Text.substr(18)));
+    }
+    ASSERT_GE(letters.size(), 3u);
+    EXPECT_EQ(spawner->spawned(), static_cast<int>(letters.size()));
+    EXPECT_GE(letters[0], first);
+    for (size_t i = 1; i < letters.size(); ++i) EXPECT_GE(letters[i] - letters[i - 1], 50.0f) << i;
+}
+
 } // namespace
 } // namespace streettest
