@@ -522,12 +522,15 @@ def sound(name, clip, node_id):
     return {"name": name, "id": node_id, "components": [{"type": "AudioSource", "fields": {"clip": clip, "output": "Sfx"}}]}
 
 
-def coin_model(radius, thickness, node_id="model"):
-    """A gold disc standing up; the Model object spins about its up axis."""
-    return {"name": "Model", "id": node_id, "children": [
-        mesh("Disc", (0, 0, 0), (radius * 2, thickness, radius * 2), "Materials/PickupCoin", "Primitive/Cylinder", rotation=[90, 0, 0]),
-        mesh("Rim", (0, 0, 0), (radius * 1.4, thickness * 1.6, radius * 1.4), "Materials/PickupCoinEdge", "Primitive/Cylinder",
-             rotation=[90, 0, 0])]}
+def coin_model(radius, thickness, node_id="model", rim=False):
+    """A gold disc standing up; the Model object spins about its up axis. Plain coins are one mesh
+    (a street holds a hundred of them); big coins have a raised middle."""
+    parts = [mesh("Disc", (0, 0, 0), (radius * 2, thickness, radius * 2), "Materials/PickupCoin", "Primitive/Cylinder",
+                  rotation=[90, 0, 0])]
+    if rim:
+        parts.append(mesh("Rim", (0, 0, 0), (radius * 1.4, thickness * 1.6, radius * 1.4), "Materials/PickupCoinEdge",
+                          "Primitive/Cylinder", rotation=[90, 0, 0]))
+    return {"name": "Model", "id": node_id, "children": parts}
 
 
 def coin_template(name, body):
@@ -548,7 +551,7 @@ def big_coin_template(name, placement):
         {"type": "CoinBig", "fields": {"model": "#model", "psCollect": "#ps", "audioSource": "#sfx", "modelRotationSpeed": 1.6,
                                         "coins": 10, "placement": placement, "sfxCoinSprinkle": "#sprinkle",
                                         "sfxCoinHitFloor": "#floor"}}],
-        "children": [coin_model(0.95, 0.22), burst("Collect", 24, "#ffd54a", "ps"), sound("Sfx", "Sounds/Coin", "sfx"),
+        "children": [coin_model(0.95, 0.22, rim=True), burst("Collect", 24, "#ffd54a", "ps"), sound("Sfx", "Sounds/Coin", "sfx"),
                      sound("Sprinkle", "Sounds/Collect", "sprinkle"), sound("FloorHit", "Sounds/Step2", "floor")]}
 
 
