@@ -5,6 +5,7 @@
 #include "core/IRunnerPaint.h"
 #include "engine/scene/TemplateLoader.h"
 #include "run/CameraFollow.h"
+#include "run/CameraShake.h"
 #include "run/Coin.h"
 #include "run/CollectibleLetter.h"
 #include "run/IBlastTargets.h"
@@ -173,8 +174,8 @@ TEST_F(PowerupBlastTests, AnEmptyStreetEndsTheWaveAtOnce) {
     EXPECT_FALSE(handle.Exists());
 }
 
-// A pickup released with its room in the middle of the wave takes the blast view down with it:
-// the camera's pivot comes back to rest.
+// The blast view and, 0.2 s on, the huge shake; a pickup released with its room in the middle of
+// the wave takes the blast view down with it: the camera's pivot comes back to rest.
 TEST_F(PowerupBlastTests, ReleasedMidWaveSwitchesTheViewOff) {
     engine::TemplateLoader::Options options;
     ASSERT_NE(World().Service<engine::TemplateLoader>()->Instantiate("Objects/CameraRig", options), nullptr);
@@ -185,8 +186,14 @@ TEST_F(PowerupBlastTests, ReleasedMidWaveSwitchesTheViewOff) {
     engine::Transform* pivot = CameraFollow::instance->Pivot();
     ASSERT_NE(pivot, nullptr);
     const float rest = pivot->LocalPosition().y;
+    CameraShake* shake = CameraFollow::instance->MainCameraShake();
+    ASSERT_NE(shake, nullptr);
     blast.Collect();
-    Frames(30);
+    Frames(6);
+    EXPECT_FALSE(shake->IsShaking());
+    Frames(24);
+    // The huge shake from 0.2 s, and the lifted view.
+    EXPECT_TRUE(shake->IsShaking());
     EXPECT_GT(pivot->LocalPosition().y, rest + 5.0f);
     World().Destroy(blast.GetGameObject());
     Frames(90);
