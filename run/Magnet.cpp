@@ -8,6 +8,7 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "run/Coin.h"
+#include "run/IRoomCulling.h"
 
 #include <algorithm>
 #include <span>
@@ -21,7 +22,10 @@ void Magnet::Awake() { magnetObjects.reserve(kBufferSize * 2); }
 void Magnet::Update() {
     const engine::Physics* physics = GetWorld().Service<engine::Physics>();
     engine::Transform& self = GetTransform();
-    if (physics != nullptr) {
+    // The box query is costly with coins deep inside it; far from the camera nobody sees the pull,
+    // so a magnet only looks for coins while it is near.
+    const bool near = IRoomCulling::current == nullptr || !IRoomCulling::current->IsObjectCulled(self);
+    if (physics != nullptr && near) {
         const int found = physics->OverlapBox(self.Position(), halfExtents, std::span<engine::Collider*>(mBuffer), self.Rotation(),
                                               kCoinLayerMask, engine::QueryTriggers::Collide);
         for (int i = 0; i < found; ++i) {

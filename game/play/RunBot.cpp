@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <span>
 
 namespace {
 
@@ -124,41 +123,45 @@ void RunBot::Update() {
 
 void RunBot::Look(const RocketController& runner, float lookAhead) {
     const glm::vec3 position = runner.GetTransform().Position();
-    for (Ray& ray : mRays) ray.clear = RayClear({ray.x, position.y, position.z}, lookAhead);
+    const glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    for (size_t i = 0; i < mRays.size(); ++i) {
+        Ray& ray = mRays[i];
+        ray.clear = RayClear({ray.x, position.y, position.z}, lookAhead);
+        // Pickups, on every other ray (a metre apart, less than a coin is wide): a ray is far
+        // cheaper than a box query among many coins.
+        engine::RaycastHit hit;
+        ray.pickupZ = std::numeric_limits<float>::infinity();
+        ray.pickupIsCoin = false;
+        if (i % 2 == 0 && mPhysics->Raycast({ray.x, kPickupRayHeight, position.z}, forward, hit, lookAhead, kPickupMask,
+                              engine::QueryTriggers::Collide) &&
+            hit.HitCollider != nullptr) {
+            ray.pickupZ = position.z + hit.Distance;
+            ray.pickupIsCoin = hit.HitCollider->GetComponent<Coin>() != nullptr;
+        }
+    }
 }
 
-float RunBot::PickupX(const glm::vec3& position, float lookAhead) {
-    const float half = lookAhead * 0.5f;
-    const glm::vec3 centre{0.0f, 1.0f, position.z + half};
-    const int found = mPhysics->OverlapBox(centre, {9.0f, 2.5f, half}, std::span<engine::Collider*>(mPickups),
-                                           glm::quat(1.0f, 0.0f, 0.0f, 0.0f), kPickupMask, engine::QueryTriggers::Collide);
+float RunBot::PickupX(const glm::vec3& position, float lookAhead) const {
     float bestZ = std::numeric_limits<float>::infinity();
     float bestX = std::numeric_limits<float>::quiet_NaN();
-    for (int i = 0; i < found; ++i) {
-        const engine::Collider* pickup = mPickups[static_cast<size_t>(i)];
-        if (pickup == nullptr || !pickup->Enabled()) continue;
-        const glm::vec3 at = pickup->GetTransform().Position();
-        const float ahead = at.z - position.z;
+    const float fromIndex = std::round((position.x - mRays.front().x) / kRaySpacing);
+    const size_t from = static_cast<size_t>(std::clamp(fromIndex, 0.0f, static_cast<float>(kRayCount - 1)));
+    for (size_t lane = 1; lane + 1 < mRays.size(); ++lane) {
+        const Ray& ray = mRays[lane];
+        const float ahead = ray.pickupZ - position.z;
         // Letters, multipliers and power-ups come first: the nearest of those, else the nearest
         // coin.
-        const bool coin = pickup->GetComponent<Coin>() != nullptr;
-        const float key = at.z + (coin ? kCoinPenalty : 0.0f);
-        if (ahead < 2.0f || key >= bestZ) continue;
-        // The lane is clear as far as its ray and both neighbours are, past the pickup.
-        const float index = std::round((at.x - mRays.front().x) / kRaySpacing);
-        if (index < 1.0f || index > static_cast<float>(kRayCount - 2)) continue;
-        const size_t lane = static_cast<size_t>(index);
+        const float key = ray.pickupZ + (ray.pickupIsCoin ? kCoinPenalty : 0.0f);
+        if (!(ahead >= 2.0f) || key >= bestZ) continue;
         // Every lane on the way there, and the pickup's own, must stay clear the whole look ahead (a
         // detour on a shorter clear way can leave the runner where the next row cannot be dodged).
-        const float fromIndex = std::round((position.x - mRays.front().x) / kRaySpacing);
-        const size_t from = static_cast<size_t>(std::clamp(fromIndex, 0.0f, static_cast<float>(kRayCount - 1)));
         const size_t lo = std::max<size_t>(std::min(from, lane), 1) - 1;
         const size_t hi = std::min<size_t>(std::max(from, lane) + 1, kRayCount - 1);
         bool clear = true;
         for (size_t r = lo; r <= hi && clear; ++r) clear = mRays[r].clear >= lookAhead;
         if (!clear) continue;
         bestZ = key;
-        bestX = mRays[lane].x;
+        bestX = ray.x;
     }
     return bestX;
 }

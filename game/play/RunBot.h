@@ -8,9 +8,8 @@
 #include <vector>
 
 namespace engine {
-class Collider;
 class Input;
-} // namespace engine
+}
 class RocketController;
 
 // The developer bot (--bot): plays the run as a player's finger would. Each frame it looks down a
@@ -43,7 +42,8 @@ public:
     // Pickups (coins, letters, multipliers, power-ups) lie on this layer; the bot steers for the
     // nearest one ahead when every lane between it and the pickup is clear the whole look ahead.
     static constexpr uint32_t kPickupMask = 1u << 16;
-    static constexpr int kPickupBuffer = 24;
+    // Height at which the lanes are looked down for pickups.
+    static constexpr float kPickupRayHeight = 1.1f;
 
     void Awake() override;
     void Update() override;
@@ -62,11 +62,14 @@ private:
     struct Ray {
         float x = 0.0f;
         float clear = 0.0f;
+        // z of the nearest pickup on this ray, infinite for none; whether it is a plain coin.
+        float pickupZ = 0.0f;
+        bool pickupIsCoin = false;
     };
 
     void Look(const RocketController& runner, float lookAhead);
     // The x of the nearest pickup ahead whose lane is clear past it, or NaN.
-    [[nodiscard]] float PickupX(const glm::vec3& position, float lookAhead);
+    [[nodiscard]] float PickupX(const glm::vec3& position, float lookAhead) const;
     // The runner's own way, swept with its width.
     [[nodiscard]] Ahead LookAhead(const glm::vec3& from, float lookAhead) const;
     // One ray's way (cheaper than a sweep).
@@ -80,7 +83,6 @@ private:
     engine::Physics* mPhysics = nullptr;
     bool mEnabled = false;
     std::array<Ray, kRayCount> mRays{};
-    std::array<engine::Collider*, kPickupBuffer> mPickups{};
     mutable std::vector<engine::RaycastHit> mHits;
     bool mFingerDown = false;
     glm::vec2 mFinger{0.0f};
