@@ -241,5 +241,30 @@ TEST_F(PickupTests, CoinDropperDropsEveryThirdOfASecondWhileEnabled) {
     EXPECT_EQ(coins, 3);
 }
 
+// A dropped coin falls onto the road and lies there as a trigger, to be run through.
+TEST_F(PickupTests, DroppedCoinSettlesOnTheGroundAndCanBeCollected) {
+    GameEngine& game = RunningGame();
+    engine::GameObject& road = World().CreateObject("Road");
+    road.SetLayer(23);
+    road.GetTransform().SetPosition({0.0f, -0.5f, 0.0f});
+    Box(road, {20.0f, 1.0f, 40.0f});
+    engine::GameObject* coin = Make("Objects/Coin", {0.0f, 4.0f, 0.0f});
+    ASSERT_NE(coin, nullptr);
+    auto* body = coin->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->IsKinematic());
+    Frames(90);
+    EXPECT_TRUE(body->IsKinematic());
+    EXPECT_TRUE(coin->GetComponent<engine::Collider>()->IsTrigger());
+    const float restY = coin->GetTransform().Position().y;
+    EXPECT_LT(restY, 1.5f);
+    Frames(30);
+    EXPECT_FLOAT_EQ(coin->GetTransform().Position().y, restY);
+    engine::Rigidbody& runner = Runner();
+    runner.GetTransform().SetPosition({0.0f, restY, -3.0f});
+    Frames(20);
+    EXPECT_EQ(game.runCoins(), 1);
+}
+
 } // namespace
 } // namespace roomtest
