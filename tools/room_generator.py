@@ -523,14 +523,14 @@ def sound(name, clip, node_id):
 
 
 def coin_model(radius, thickness, node_id="model", rim=False):
-    """A gold disc standing up; the Model object spins about its up axis. Plain coins are one mesh
-    (a street holds a hundred of them); big coins have a raised middle."""
-    parts = [mesh("Disc", (0, 0, 0), (radius * 2, thickness, radius * 2), "Materials/PickupCoin", "Primitive/Cylinder",
-                  rotation=[90, 0, 0])]
+    """A gold disc standing up (tilted 90 degrees about x), spinning about the vertical. A plain
+    coin is the disc alone, one object and one mesh (a street holds a hundred of them); a big coin
+    has a raised middle."""
+    model = mesh("Model", (0, 0, 0), (radius * 2, thickness, radius * 2), "Materials/PickupCoin", "Primitive/Cylinder",
+                 rotation=[90, 0, 0], node_id=node_id)
     if rim:
-        parts.append(mesh("Rim", (0, 0, 0), (radius * 1.4, thickness * 1.6, radius * 1.4), "Materials/PickupCoinEdge",
-                          "Primitive/Cylinder", rotation=[90, 0, 0]))
-    return {"name": "Model", "id": node_id, "children": parts}
+        model["children"] = [mesh("Rim", (0, 0, 0), (0.7, 1.6, 0.7), "Materials/PickupCoinEdge", "Primitive/Cylinder")]
+    return model
 
 
 def coin_template(name, body):

@@ -77,12 +77,23 @@ void RunBot::Update() {
         mWasJumping = false;
     }
 
+    bool looked = false;
     if (--mLookCountdown <= 0) {
         mLookCountdown = kLookEveryFrames;
         Look(*runner, lookAhead);
+        looked = true;
     }
     const Ahead ahead = LookAhead(position, lookAhead);
     const float here = ahead.clear();
+    // The pickups are looked for with the lanes, and only while the runner's own way is clear (the
+    // only time the bot goes for them).
+    if (looked) {
+        if (here >= lookAhead) {
+            LookForPickups(position, lookAhead);
+        } else {
+            for (Ray& ray : mRays) ray.pickupZ = std::numeric_limits<float>::infinity();
+        }
+    }
 
     // The best lane: clear for longest, the nearer one on a tie, the runner's own way unless another
     // is clearly better.
@@ -123,17 +134,20 @@ void RunBot::Update() {
 
 void RunBot::Look(const RocketController& runner, float lookAhead) {
     const glm::vec3 position = runner.GetTransform().Position();
+    for (Ray& ray : mRays) ray.clear = RayClear({ray.x, position.y, position.z}, lookAhead);
+}
+
+void RunBot::LookForPickups(const glm::vec3& position, float lookAhead) {
     const glm::vec3 forward{0.0f, 0.0f, 1.0f};
     for (size_t i = 0; i < mRays.size(); ++i) {
         Ray& ray = mRays[i];
-        ray.clear = RayClear({ray.x, position.y, position.z}, lookAhead);
-        // Pickups, on every other ray (a metre apart, less than a coin is wide): a ray is far
-        // cheaper than a box query among many coins.
+        // On every other ray (a metre apart, less than a coin is wide): a ray is far cheaper than
+        // a box query among many coins.
         engine::RaycastHit hit;
         ray.pickupZ = std::numeric_limits<float>::infinity();
         ray.pickupIsCoin = false;
         if (i % 2 == 0 && mPhysics->Raycast({ray.x, kPickupRayHeight, position.z}, forward, hit, lookAhead, kPickupMask,
-                              engine::QueryTriggers::Collide) &&
+                                            engine::QueryTriggers::Collide) &&
             hit.HitCollider != nullptr) {
             ray.pickupZ = position.z + hit.Distance;
             ray.pickupIsCoin = hit.HitCollider->GetComponent<Coin>() != nullptr;

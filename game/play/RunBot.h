@@ -68,6 +68,7 @@ private:
     };
 
     void Look(const RocketController& runner, float lookAhead);
+    void LookForPickups(const glm::vec3& position, float lookAhead);
     // The x of the nearest pickup ahead whose lane is clear past it, or NaN.
     [[nodiscard]] float PickupX(const glm::vec3& position, float lookAhead) const;
     // The runner's own way, swept with its width.
