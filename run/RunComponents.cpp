@@ -1,5 +1,6 @@
 #include "run/RunComponents.h"
 
+#include "core/Poolable.h"
 #include "core/Singleton.h"
 #include "engine/scene/TypeRegistry.h"
 #include "run/AutoConnectJoint.h"
@@ -28,6 +29,19 @@
 #include "run/Slippery.h"
 #include "run/SoundOnHit.h"
 #include "run/Trampoline.h"
+#include "run/Coin.h"
+#include "run/CoinBig.h"
+#include "run/CoinDropper.h"
+#include "run/CollectibleLetter.h"
+#include "run/DropperObject.h"
+#include "run/EffectManager.h"
+#include "run/FxPaintCollect.h"
+#include "run/FxPaintCollectManager.h"
+#include "run/Letter.h"
+#include "run/Magnet.h"
+#include "run/Multiplier.h"
+#include "run/PowerupBlast.h"
+#include "run/PowerupCollectable.h"
 
 void RegisterRunComponents(engine::TypeRegistry& types) {
     RegisterSingleton<RocketController>(types, "RocketController");
@@ -55,5 +69,19 @@ void RegisterRunComponents(engine::TypeRegistry& types) {
     types.Register<Bumper>("Bumper");
     types.Register<Slippery>("Slippery");
     types.Register<RoomCullingStandIn>("RoomCullingStandIn");
+    // Pickups and their effects.
+    types.Register<Coin, BaseObject>("Coin");
+    types.Register<CoinBig, Coin>("CoinBig");
+    types.Register<CollectibleLetter, BaseObject>("CollectibleLetter");
+    types.Register<Letter>("Letter");
+    types.Register<Multiplier, BaseObject>("Multiplier");
+    types.Register<PowerupCollectable, BaseObject>("PowerupCollectable");
+    types.Register<PowerupBlast, BaseObject>("PowerupBlast");
+    types.Register<Magnet>("Magnet");
+    types.Register<CoinDropper>("CoinDropper");
+    types.Register<DropperObject>("DropperObject");
+    RegisterSingleton<EffectManager>(types, "EffectManager");
+    types.Register<FxPaintCollect, Poolable>("FxPaintCollect");
+    types.Register<FxPaintCollectManager>("FxPaintCollectManager");
     RegisterRunCameraComponents(types);
 }

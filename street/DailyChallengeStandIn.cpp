@@ -3,7 +3,7 @@
 #include "core/TextHash.h"
 
 void DailyChallengeStandIn::DeclareFields(engine::FieldSet<DailyChallengeStandIn>& fields) {
-    fields.Add("seedText", &DailyChallengeStandIn::seedText);
+    fields.Add("seedText", &DailyChallengeStandIn::seedText).Add("hasActiveLetterTask", &DailyChallengeStandIn::hasActiveLetterTask);
 }
 
 void DailyChallengeStandIn::Awake() {

@@ -12,6 +12,7 @@ class DailyChallengeStandIn : public engine::Component, public IDailyChallengeSe
 public:
     std::string seedText = "20260301";
     bool active = false;
+    bool hasActiveLetterTask = false;
 
     static void DeclareFields(engine::FieldSet<DailyChallengeStandIn>& fields);
 
@@ -20,4 +21,5 @@ public:
 
     void SetActive(bool value) override { active = value; }
     [[nodiscard]] int32_t GetSeed() const override;
+    [[nodiscard]] bool HasActiveLetterTask() const override { return hasActiveLetterTask; }
 };

@@ -1,5 +1,23 @@
 #include "street/StreetComponents.h"
 
+#include "engine/random/Random.h"
+#include "engine/scene/World.h"
+#include "street/BodyPositionRandomizer.h"
+#include "street/BodyRandomizer.h"
+#include "street/BodyRotationRandomizer.h"
+#include "street/BodySizeMultiplierRandomizer.h"
+#include "street/BodySizeRandomizer.h"
+#include "street/CoinGroupController.h"
+#include "street/CoinGroupEffects.h"
+#include "street/LetterSpawner.h"
+#include "street/ObjectSpawner.h"
+#include "street/PositionRandomizer.h"
+#include "street/RandomVector2.h"
+#include "street/Randomizer.h"
+#include "street/SpawnPointPowerupBlast.h"
+#include "street/SpawnRuler.h"
+#include "street/TrailCreator.h"
+
 #include "core/Poolable.h"
 #include "core/Singleton.h"
 #include "engine/scene/TypeRegistry.h"
@@ -48,4 +66,30 @@ void RegisterStreetComponents(engine::TypeRegistry& types) {
     types.Register<CurvePositionUpdate>("CurvePositionUpdate");
     types.Register<ExtendMeshBounds>("ExtendMeshBounds");
     types.Register<PolygonMesh2D>("PolygonMesh2D");
+    // Pickup placement and the room objects' variation.
+    types.Register<SpawnRuler>("SpawnRuler");
+    types.Register<SpawnPointPowerupBlast>("SpawnPointPowerupBlast");
+    types.Register<ObjectSpawner>("ObjectSpawner");
+    types.Register<LetterSpawner>("LetterSpawner");
+    types.Register<CoinGroupController>("CoinGroupController");
+    types.Register<CoinGroupEffects>("CoinGroupEffects");
+    types.Register<Randomizer>("Randomizer");
+    types.Register<PositionRandomizer>("PositionRandomizer");
+    types.Register<RandomVector2>("RandomVector2");
+    types.Register<BodyRandomizer>("BodyRandomizer");
+    types.Register<BodyPositionRandomizer>("BodyPositionRandomizer");
+    types.Register<BodyRotationRandomizer>("BodyRotationRandomizer");
+    types.Register<BodySizeRandomizer>("BodySizeRandomizer");
+    types.Register<BodySizeMultiplierRandomizer>("BodySizeMultiplierRandomizer");
+    // The rooms' coin trails: the trail creator with the room's own coin as its factory, drawing
+    // from the engine's generator.
+    Room::coinTrailCreator = [](Room& room, float startZ, float endZ, std::vector<engine::GameObject*>& out) {
+        engine::Random* random = room.GetWorld().Service<engine::Random>();
+        if (random == nullptr) return;
+        TrailCreator::CreateCoinTrail(startZ, endZ, room.GetTransform(),
+                                      [&room](const glm::vec3& at, engine::Transform& parent) {
+                                          return room.CreateCoin(at.x, at.y, at.z, parent);
+                                      },
+                                      *random, out);
+    };
 }

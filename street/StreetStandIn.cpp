@@ -26,6 +26,7 @@ void StreetStandIn::Awake() {
     Take<IRivalRestore>(IRivalRestore::current, this);
     Take<IStreetEnvironment>(IStreetEnvironment::current, this);
     Take<IDeveloperOverlay>(IDeveloperOverlay::current, this);
+    Take<IBlastTargets>(IBlastTargets::current, this);
 }
 
 void StreetStandIn::OnDestroy() {
@@ -34,6 +35,11 @@ void StreetStandIn::OnDestroy() {
     Give<IRivalRestore>(IRivalRestore::current, this);
     Give<IStreetEnvironment>(IStreetEnvironment::current, this);
     Give<IDeveloperOverlay>(IDeveloperOverlay::current, this);
+    Give<IBlastTargets>(IBlastTargets::current, this);
+}
+
+engine::GameObject* StreetStandIn::StreetRoot() const {
+    return RoomGenerator::instance != nullptr ? &RoomGenerator::instance->GetGameObject() : nullptr;
 }
 
 void StreetStandIn::CreateBonusCoins(RoomGenerator& /*generator*/) { ++bonusCoinsCreated; }

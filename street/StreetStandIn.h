@@ -2,6 +2,7 @@
 
 #include "engine/assets/FieldSet.h"
 #include "engine/scene/Component.h"
+#include "run/IBlastTargets.h"
 #include "street/IDeveloperOverlay.h"
 #include "street/INavMeshUpdater.h"
 #include "street/IRivalRestore.h"
@@ -19,7 +20,8 @@ class StreetStandIn : public engine::Component,
                       public INavMeshUpdater,
                       public IRivalRestore,
                       public IStreetEnvironment,
-                      public IDeveloperOverlay {
+                      public IDeveloperOverlay,
+                      public IBlastTargets {
 public:
     bool skyWorld = false;
     bool debugBuild = false;
@@ -48,4 +50,7 @@ public:
     [[nodiscard]] bool IsSkyWorld() const override { return skyWorld; }
     [[nodiscard]] bool isDebug() const override { return debugBuild; }
     void SetDebugText(std::string_view text) override { debugText = std::string(text); }
+    // The blast searches the street generator's rooms; there is no rival spawner yet.
+    [[nodiscard]] engine::GameObject* StreetRoot() const override;
+    [[nodiscard]] engine::GameObject* RivalRoot() const override { return nullptr; }
 };

@@ -10,6 +10,7 @@
 #include "core/MySceneManager.h"
 #include "engine/app/Engine.h"
 #include "engine/log/Log.h"
+#include "engine/tween/TweenManager.h"
 #include "game/play/GameStartStandIn.h"
 #include "game/play/PlayComponents.h"
 #include "game/play/PlayOptions.h"
@@ -208,6 +209,7 @@ void WholeRunBot(benchmark::State& state, const char* save) {
         state.counters["warm_frames_allocating"] = warmFramesAllocating;
         state.counters["warm_max_allocs_frame"] = static_cast<double>(warmMaxAllocations);
         state.counters["runs"] = runs;
+        state.counters["tweens_refused"] = engine->Tweens().RefusedCount();
         state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
         engine.reset();
         fs::remove_all(dir);

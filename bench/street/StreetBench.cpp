@@ -11,6 +11,15 @@
 #include "engine/scene/World.h"
 #include "run/RunComponents.h"
 #include "meta/MetaComponents.h"
+#include "engine/scene/TemplateLoader.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/components/Rigidbody.h"
+#include "run/Coin.h"
+#include "run/EffectManager.h"
+#include "run/FxPaintCollectManager.h"
+#include "run/IBlastTargets.h"
+#include "run/Magnet.h"
+#include "run/PowerupBlast.h"
 #include "street/RoomGenerator.h"
 #include "street/StreetComponents.h"
 
@@ -156,5 +165,104 @@ void BM_UpdateRoomsIdleFrame(benchmark::State& state) {
         static_cast<double>(engine::bench::AllocationCount() - allocationsBefore) / static_cast<double>(std::max<int64_t>(frames, 1));
 }
 BENCHMARK(BM_UpdateRoomsIdleFrame)->Unit(benchmark::kNanosecond);
+
+// The street full of pickups: the rooms' coins spinning, a magnet pulling 60 coins, and a coin
+// number shown every tenth frame, with the runner (idling far behind) that keeps numbers alive.
+void BM_PickupStreetFrame(benchmark::State& state) {
+    BenchGame game;
+    if (!game.Ready()) {
+        state.SkipWithError("street scene did not start");
+        return;
+    }
+    engine::World& world = game.Engine().GetWorld();
+    auto* loader = world.Service<engine::TemplateLoader>();
+    engine::TemplateLoader::Options options;
+    options.OverridePose = true;
+    // The run's runner, carried along the street (kinematic) in place of the scene's bare one, so
+    // the numbers live as in a run.
+    options.Position = game.Runner()->GetTransform().Position();
+    engine::GameObject* runner = loader->Instantiate("Objects/Runner", options);
+    if (runner == nullptr) {
+        state.SkipWithError("no runner template");
+        return;
+    }
+    if (auto* body = runner->GetComponent<engine::Rigidbody>()) body->SetIsKinematic(true);
+    game.Runner()->SetActive(false);
+    EffectManager* effects = world.CreateObject("EffectManager").AddComponent<EffectManager>();
+    auto* numbers = world.CreateObject("Numbers").AddComponent<FxPaintCollectManager>();
+    numbers->numberTemplate = "Items/PaintNumber";
+    engine::GameObject& magnet = world.CreateObject("Magnet");
+    magnet.GetTransform().SetPosition({0.0f, 1.0f, 100.0f});
+    magnet.GetTransform().SetLocalEulerAngles({0.0f, 90.0f, 0.0f});
+    magnet.AddComponent<Magnet>();
+    for (int i = 0; i < 60; ++i) {
+        options.Position = {static_cast<float>(i % 3) * 0.3f, 1.0f, 80.0f + static_cast<float>(i) * 0.6f};
+        loader->Instantiate("Items/Coin", options);
+    }
+    RoomGenerator::instance->StartRoomGeneration();
+    for (int i = 0; i < 120; ++i) game.Engine().Step();
+    int64_t frames = 0;
+    const uint64_t allocationsBefore = engine::bench::AllocationCount();
+    for (auto _ : state) {
+        glm::vec3 p = runner->GetTransform().Position();
+        p.z += 14.0f * 0.0166667f;
+        runner->GetTransform().SetPosition(p);
+        if (frames % 10 == 0) effects->CollectCoinBowling(p + glm::vec3(0.0f, 0.0f, 20.0f), 3);
+        game.Engine().Step();
+        ++frames;
+    }
+    state.counters["allocsPerFrame"] =
+        static_cast<double>(engine::bench::AllocationCount() - allocationsBefore) / static_cast<double>(std::max<int64_t>(frames, 1));
+    state.counters["numbersMade"] = numbers->created();
+    std::vector<Coin*> coins;
+    for (engine::GameObject* root : world.RootObjects()) root->GetComponentsInChildren(coins, false);
+    state.counters["coinsLive"] = static_cast<double>(coins.size());
+    state.counters["tweens"] = game.Engine().Tweens().ActiveCount();
+    state.counters["tweensRefused"] = game.Engine().Tweens().RefusedCount();
+}
+BENCHMARK(BM_PickupStreetFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// The blast's first frame on a laid street: the search of every room object ahead, the sort and
+// the first advance.
+void BM_BlastFirstFrame(benchmark::State& state) {
+    BenchGame game;
+    if (!game.Ready()) {
+        state.SkipWithError("street scene did not start");
+        return;
+    }
+    engine::World& world = game.Engine().GetWorld();
+    // The street test scene keeps its laid rooms beside the generator, not under it.
+    struct Rooms : IBlastTargets {
+        [[nodiscard]] engine::GameObject* StreetRoot() const override { return RoomGenerator::instance->roomParent.Get(); }
+        [[nodiscard]] engine::GameObject* RivalRoot() const override { return nullptr; }
+    } rooms;
+    IBlastTargets* before = IBlastTargets::current;
+    IBlastTargets::current = &rooms;
+    RoomGenerator::instance->StartRoomGeneration();
+    for (int i = 0; i < 120; ++i) game.Engine().Step();
+    auto* loader = world.Service<engine::TemplateLoader>();
+    size_t listed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::TemplateLoader::Options options;
+        options.Parent = &RoomGenerator::instance->GetTransform();
+        options.OverridePose = true;
+        options.Position = {6.0f, 1.2f, game.Runner()->GetTransform().Position().z};
+        engine::GameObject* object = loader->Instantiate("Items/PowerupBlast", options);
+        game.Engine().Step();
+        PowerupBlast* blast = object->GetComponent<PowerupBlast>();
+        state.ResumeTiming();
+        blast->Collect();
+        game.Engine().Step();
+        state.PauseTiming();
+        listed = blast->objectList.size();
+        world.Destroy(*object);
+        game.Engine().Step();
+        state.ResumeTiming();
+    }
+    state.counters["objectsListed"] = static_cast<double>(listed);
+    IBlastTargets::current = before;
+}
+BENCHMARK(BM_BlastFirstFrame)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -48,6 +49,13 @@ TweenBuilder& TweenBuilder::SetRelative(bool isRelative) {
 TweenBuilder& TweenBuilder::SetTarget(const void* target) {
     if (auto* tween = mManager->Find(mHandle)) {
         tween->Target = target;
+    }
+    return *this;
+}
+
+TweenBuilder& TweenBuilder::SetLink(TweenLink alive) {
+    if (auto* tween = mManager->Find(mHandle)) {
+        tween->Link = std::move(alive);
     }
     return *this;
 }

@@ -13,6 +13,8 @@ class TweenManager;
 
 // A tween callback. Small lambdas (up to 48 bytes of capture) are stored without allocating.
 using TweenCallback = SmallFunction<void()>;
+// Tells whether what a tween animates still exists.
+using TweenLink = SmallFunction<bool()>;
 
 // Configures a tween just started by TweenManager, in a chain:
 //   TweenHandle h = tweens.To(get, set, 1.0f, 0.3f).SetEase(Ease::OutCubic).SetDelay(0.2f);
@@ -38,6 +40,10 @@ public:
     TweenBuilder& SetRelative(bool isRelative = true);
     // Key for KillTarget; usually the object whose value is animated.
     TweenBuilder& SetTarget(const void* target);
+    // Ties the tween to an object's life: once alive() answers false (the object was destroyed) the
+    // tween ends at its next update without calling its setter or any callback, and its slot is
+    // freed. Endless tweens on pooled or released objects use it so they cannot leak slots.
+    TweenBuilder& SetLink(TweenLink alive);
     // Key for KillId.
     TweenBuilder& SetId(int id);
     TweenBuilder& SetUpdate(UpdateTime time);

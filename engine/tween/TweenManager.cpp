@@ -182,6 +182,10 @@ void TweenManager::Update(float gameDelta, float realDelta) {
 
 void TweenManager::Advance(Tween& tween, float delta) {
     const uint32_t generation = tween.Generation;
+    if (tween.Link && !tween.Link()) {
+        Release(tween);
+        return;
+    }
     if (tween.State == Phase::Waiting) {
         tween.Delay -= delta;
         if (tween.Delay > 0.0f) {
@@ -308,6 +312,7 @@ void TweenManager::FlushPendingFree() {
         tween.OnUpdate.Reset();
         tween.OnLoop.Reset();
         tween.OnComplete.Reset();
+        tween.Link.Reset();
         tween.State = Phase::Free;
         mFree.push_back(index);
     }

@@ -147,6 +147,8 @@ private:
         Getter Get;
         TweenCallback OnLoop;
         TweenCallback OnComplete;
+        // While set, asked before every step: false ends the tween without a set or a callback.
+        TweenLink Link;
         AnimationCurve Curve;
     };
 

@@ -7,7 +7,7 @@
 
 namespace PlayOptions {
 
-std::vector<std::string> GameFlags() { return {std::string(kRun), std::string(kBot)}; }
+std::vector<std::string> GameFlags() { return {std::string(kRun), std::string(kBot), std::string(kChallenge)}; }
 
 bool Has(engine::World& world, std::string_view flag) {
     const engine::Engine* engine = world.Service<engine::Engine>();

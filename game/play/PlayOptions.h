@@ -15,6 +15,9 @@ namespace PlayOptions {
 inline constexpr std::string_view kRun = "--run";
 // The bot plays through the player's input.
 inline constexpr std::string_view kBot = "--bot";
+// With --run: every run is a daily-challenge run, as if the start screen's challenge button was
+// pressed (the challenge world is never stored as the selection, so a save cannot hold it).
+inline constexpr std::string_view kChallenge = "--challenge";
 
 // Every game flag the executable accepts.
 [[nodiscard]] std::vector<std::string> GameFlags();

@@ -8,12 +8,14 @@
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
 #include "game/play/PlayOptions.h"
+#include "run/Coin.h"
 #include "run/Hole.h"
 #include "run/RocketController.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -28,6 +30,8 @@ constexpr float kMaxSideSpeed = 20.0f;
 // A lane is worth moving to only when it stays clear this much longer.
 constexpr float kBetterBy = 3.0f;
 constexpr float kLateralCost = 0.8f;
+// Coins count as this much further away than the other pickups.
+constexpr float kCoinPenalty = 1000.0f;
 
 } // namespace
 
@@ -82,12 +86,23 @@ void RunBot::PlayFrame() {
         mWasJumping = false;
     }
 
+    bool looked = false;
     if (--mLookCountdown <= 0) {
         mLookCountdown = kLookEveryFrames;
         Look(*runner, lookAhead);
+        looked = true;
     }
     const Ahead ahead = LookAhead(position, lookAhead);
     const float here = ahead.clear();
+    // The pickups are looked for with the lanes, and only while the runner's own way is clear (the
+    // only time the bot goes for them).
+    if (looked) {
+        if (here >= lookAhead) {
+            LookForPickups(position, lookAhead);
+        } else {
+            for (Ray& ray : mRays) ray.pickupZ = std::numeric_limits<float>::infinity();
+        }
+    }
 
     // The best lane: clear for longest, the nearer one on a tie, the runner's own way unless another
     // is clearly better.
@@ -102,6 +117,11 @@ void RunBot::PlayFrame() {
             bestScore = score;
             targetX = mRays[i].x;
         }
+    }
+    // With the way ahead clear and no safer lane, go for the nearest pickup whose lane stays clear.
+    if (targetX == position.x && here >= lookAhead) {
+        const float pickupX = PickupX(position, lookAhead);
+        if (!std::isnan(pickupX)) targetX = pickupX;
     }
     // Time left before the danger ahead against the time the side move needs.
     const float timeToDanger = here / speed;
@@ -134,6 +154,49 @@ void RunBot::Look(const RocketController& runner, float lookAhead) {
     mPhysics->GatherRayCandidates({left, -0.4f - kPad, position.z - kPad}, {right, -0.4f + kPad, position.z + lookAhead + kPad},
                                   mHoleCandidates, kHoleMask, engine::QueryTriggers::Only);
     for (Ray& ray : mRays) ray.clear = RayClear({ray.x, position.y, position.z}, lookAhead);
+}
+
+void RunBot::LookForPickups(const glm::vec3& position, float lookAhead) {
+    const glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    for (size_t i = 0; i < mRays.size(); ++i) {
+        Ray& ray = mRays[i];
+        // On every other ray (a metre apart, less than a coin is wide): a ray is far cheaper than
+        // a box query among many coins.
+        engine::RaycastHit hit;
+        ray.pickupZ = std::numeric_limits<float>::infinity();
+        ray.pickupIsCoin = false;
+        if (i % 2 == 0 && mPhysics->Raycast({ray.x, kPickupRayHeight, position.z}, forward, hit, lookAhead, kPickupMask,
+                                            engine::QueryTriggers::Collide) &&
+            hit.HitCollider != nullptr) {
+            ray.pickupZ = position.z + hit.Distance;
+            ray.pickupIsCoin = hit.HitCollider->GetComponent<Coin>() != nullptr;
+        }
+    }
+}
+
+float RunBot::PickupX(const glm::vec3& position, float lookAhead) const {
+    float bestZ = std::numeric_limits<float>::infinity();
+    float bestX = std::numeric_limits<float>::quiet_NaN();
+    const float fromIndex = std::round((position.x - mRays.front().x) / kRaySpacing);
+    const size_t from = static_cast<size_t>(std::clamp(fromIndex, 0.0f, static_cast<float>(kRayCount - 1)));
+    for (size_t lane = 1; lane + 1 < mRays.size(); ++lane) {
+        const Ray& ray = mRays[lane];
+        const float ahead = ray.pickupZ - position.z;
+        // Letters, multipliers and power-ups come first: the nearest of those, else the nearest
+        // coin.
+        const float key = ray.pickupZ + (ray.pickupIsCoin ? kCoinPenalty : 0.0f);
+        if (!(ahead >= 2.0f) || key >= bestZ) continue;
+        // Every lane on the way there, and the pickup's own, must stay clear the whole look ahead (a
+        // detour on a shorter clear way can leave the runner where the next row cannot be dodged).
+        const size_t lo = std::max<size_t>(std::min(from, lane), 1) - 1;
+        const size_t hi = std::min<size_t>(std::max(from, lane) + 1, kRayCount - 1);
+        bool clear = true;
+        for (size_t r = lo; r <= hi && clear; ++r) clear = mRays[r].clear >= lookAhead;
+        if (!clear) continue;
+        bestZ = key;
+        bestX = ray.x;
+    }
+    return bestX;
 }
 
 float RunBot::RayClear(const glm::vec3& from, float lookAhead) const {

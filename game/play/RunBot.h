@@ -41,6 +41,11 @@ public:
     // The lanes are looked down every few frames; the runner's own way every frame.
     static constexpr int kLookEveryFrames = 3;
     static constexpr size_t kReservedCandidates = 1024;
+    // Pickups (coins, letters, multipliers, power-ups) lie on this layer; the bot steers for the
+    // nearest one ahead when every lane between it and the pickup is clear the whole look ahead.
+    static constexpr uint32_t kPickupMask = 1u << 16;
+    // Height at which the lanes are looked down for pickups.
+    static constexpr float kPickupRayHeight = 1.1f;
 
     void Awake() override;
     void Update() override;
@@ -64,9 +69,15 @@ private:
     struct Ray {
         float x = 0.0f;
         float clear = 0.0f;
+        // z of the nearest pickup on this ray, infinite for none; whether it is a plain coin.
+        float pickupZ = 0.0f;
+        bool pickupIsCoin = false;
     };
 
     void Look(const RocketController& runner, float lookAhead);
+    void LookForPickups(const glm::vec3& position, float lookAhead);
+    // The x of the nearest pickup ahead whose lane is clear past it, or NaN.
+    [[nodiscard]] float PickupX(const glm::vec3& position, float lookAhead) const;
     // The runner's own way, swept with its width.
     [[nodiscard]] Ahead LookAhead(const glm::vec3& from, float lookAhead) const;
     // One ray's way (cheaper than a sweep).

@@ -1,7 +1,9 @@
 #include "game/play/RunFlowStandIn.h"
 
 #include "core/ISceneTransition.h"
+#include "core/BuildingManager.h"
 #include "core/MySceneManager.h"
+#include "data/DataWorld.h"
 #include "engine/log/Log.h"
 #include "engine/scene/TypeRegistry.h"
 #include "engine/scene/World.h"
@@ -13,6 +15,14 @@
 
 void RunFlowStandIn::DeclareMethods(engine::MethodSet<RunFlowStandIn>& methods) {
     methods.Add(kReloadMethod, &RunFlowStandIn::Reload);
+}
+
+void RunFlowStandIn::Awake() {
+    // Before the run's managers start: the street and the game state read the selection then.
+    if (PlayOptions::Has(GetWorld(), PlayOptions::kRun) && PlayOptions::Has(GetWorld(), PlayOptions::kChallenge) &&
+        BuildingManager::instance != nullptr && BuildingManager::instance->GetSelectedWorld() != DataWorld::CHALLENGE_WORLD) {
+        BuildingManager::instance->SelectDailyChallenge();
+    }
 }
 
 void RunFlowStandIn::Start() {

@@ -25,6 +25,7 @@ public:
 
     static void DeclareMethods(engine::MethodSet<RunFlowStandIn>& methods);
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -109,9 +109,9 @@ private:
 };
 
 // Empty when the bot passed the room, else what happened.
-std::string RunRoom(SingleRoomAssets& assets, const GroupSetup& setup, const DataRoomIndex::Index& entry) {
+std::string RunRoom(SingleRoomAssets& assets, const GroupSetup& setup, const DataRoomIndex::Index& entry, uint32_t seed) {
     if (!assets.Write(entry.ResourcePath())) return "no street generator in the gameplay scene";
-    PlayGame game(setup.fixture, {std::string(PlayOptions::kRun), std::string(PlayOptions::kBot)}, 1, assets.root());
+    PlayGame game(setup.fixture, {std::string(PlayOptions::kRun), std::string(PlayOptions::kBot)}, seed, assets.root());
     if (!game.ready()) return "the game did not start";
     const float end = kFirstRoomLength + entry.length + kPastEnd;
     bool stepped = false;
@@ -132,7 +132,10 @@ std::string RunRoom(SingleRoomAssets& assets, const GroupSetup& setup, const Dat
     return "did not reach the end in time";
 }
 
-TEST(RoomPassability, TheBotPassesEveryRoomAlone) {
+// Over several seeds: the rooms' randomizers and the bot's pickups vary with the seed.
+class RoomPassability : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(RoomPassability, TheBotPassesEveryRoomAlone) {
     engine::Log::SetConsoleEnabled(false);
     SingleRoomAssets assets;
     std::ifstream in(fs::path(SPLOTCHLY_SOURCE_DIR) / "assets/RoomIndex.json");
@@ -154,7 +157,7 @@ TEST(RoomPassability, TheBotPassesEveryRoomAlone) {
         }
         if (setup == nullptr) continue;
         ++rooms;
-        const std::string outcome = RunRoom(assets, *setup, entry);
+        const std::string outcome = RunRoom(assets, *setup, entry, GetParam());
         if (!outcome.empty()) failed.push_back(entry.asset + " (difficulty " + std::to_string(entry.difficulty) + "): " + outcome);
     }
     engine::Log::SetConsoleEnabled(true);
@@ -163,5 +166,7 @@ TEST(RoomPassability, TheBotPassesEveryRoomAlone) {
     for (const std::string& line : failed) report += "\n  " + line;
     EXPECT_TRUE(failed.empty()) << failed.size() << " of " << rooms << " rooms not passed:" << report;
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RoomPassability, ::testing::Values(1u, 2u, 3u));
 
 } // namespace

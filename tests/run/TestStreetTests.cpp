@@ -3,6 +3,7 @@
 #include "core/GameEngine.h"
 #include "engine/app/Engine.h"
 #include "engine/scene/World.h"
+#include "run/PlayerPowerupController.h"
 #include "run/RocketController.h"
 #include "run/RunComponents.h"
 #include "meta/MetaComponents.h"
@@ -32,6 +33,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <unistd.h>
 
 namespace {
@@ -167,6 +169,28 @@ TEST_F(TestStreetRun, AScriptedSwipeUpJumpsTheBarrier) {
     EXPECT_TRUE(jumped);
     EXPECT_EQ(runner.state, RocketController::State::Running);
     EXPECT_GT(runner.GetTransform().Position().z, 215.0f);
+}
+
+// The pickups on the way: the coin line and the big coin before the slippery patch, the multiplier
+// after the landing; the power-up pickup off to the side stays. With the jump over the barrier the
+// letter ahead shows one of its letters and is collected.
+TEST_F(TestStreetRun, TheRunnerCollectsThePickupsOnItsWay) {
+    ASSERT_TRUE(Open("216 down 0 540 900\n217 move 0 540 980\n218 up 0 540 980\n"));
+    RocketController& runner = *RocketController::instance;
+    GameEngine& game = *GameEngine::instance;
+    game.StartGame();
+    runner.StartRun();
+    int coinsAt20 = -1;
+    for (int i = 0; i < 600 && runner.GetTransform().Position().z < 250.0f; ++i) {
+        mEngine->Step();
+        if (coinsAt20 < 0 && runner.GetTransform().Position().z > 20.0f) coinsAt20 = game.runCoins();
+    }
+    EXPECT_EQ(coinsAt20, 4 + 10);
+    EXPECT_EQ(game.multiplierPaint, 2);
+    ASSERT_EQ(game.letters.size(), 1u);
+    EXPECT_NE(std::string("PAINT").find(game.letters[0]), std::string::npos);
+    ASSERT_TRUE(runner.powerupController);
+    EXPECT_FALSE(runner.powerupController->isPowerupActive());
 }
 
 } // namespace

@@ -461,3 +461,49 @@ TEST(TweenAllocationTest, StartingAndRunningTweensWithSmallLambdasDoesNotAllocat
 }
 
 } // namespace
+
+namespace {
+
+// An endless spin on an object that is destroyed: the tween ends at its next update without
+// touching the object, and its slot serves the next tween.
+TEST(TweenLinkTest, DeadLinkEndsTheTweenWithoutSetsOrCallbacks) {
+    TweenManager tweens{1};
+    bool alive = true;
+    int sets = 0;
+    int completes = 0;
+    float value = 0.0f;
+    const TweenHandle spin = tweens.To([&] { return value; }, [&](float v) { value = v; ++sets; }, 360.0f, 1.0f)
+                                 .SetLoops(-1)
+                                 .SetLink([&] { return alive; })
+                                 .OnComplete([&] { ++completes; });
+    tweens.Update(0.1f, 0.1f);
+    const int setsWhileAlive = sets;
+    EXPECT_GT(setsWhileAlive, 0);
+    alive = false;
+    tweens.Update(0.1f, 0.1f);
+    EXPECT_EQ(sets, setsWhileAlive);
+    EXPECT_EQ(completes, 0);
+    EXPECT_FALSE(tweens.IsActive(spin));
+    EXPECT_EQ(tweens.ActiveCount(), 0);
+    // The freed slot takes a new tween; the new one knows nothing of the old link.
+    float other = 0.0f;
+    const TweenHandle next = tweens.To([&] { return other; }, [&](float v) { other = v; }, 1.0f, 0.5f);
+    EXPECT_TRUE(next.IsValid());
+    tweens.Update(1.0f, 1.0f);
+    EXPECT_FLOAT_EQ(other, 1.0f);
+    EXPECT_EQ(tweens.RefusedCount(), 0);
+}
+
+// A link that dies while the tween still waits for its delay ends it before it reads its start.
+TEST(TweenLinkTest, DeadLinkDuringDelayNeverReadsTheStart) {
+    TweenManager tweens{4};
+    int gets = 0;
+    const TweenHandle handle = tweens.To([&] { ++gets; return 0.0f; }, [](float) {}, 1.0f, 1.0f)
+                                   .SetDelay(0.5f)
+                                   .SetLink([] { return false; });
+    tweens.Update(1.0f, 1.0f);
+    EXPECT_EQ(gets, 0);
+    EXPECT_FALSE(tweens.IsActive(handle));
+}
+
+} // namespace

@@ -12,6 +12,11 @@
 #include "game/play/GameStartStandIn.h"
 #include "game/play/PlayComponents.h"
 #include "game/play/PlayOptions.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/TemplateLoader.h"
+#include "engine/scene/World.h"
+#include "run/Coin.h"
+#include "run/PowerupBlast.h"
 #include "run/RocketController.h"
 #include "run/RunComponents.h"
 #include "meta/MetaComponents.h"
@@ -184,6 +189,77 @@ TEST_F(RunScreenshot, WhileTheBotRuns) {
     ASSERT_EQ(RocketController::instance->state, RocketController::State::Running);
     EXPECT_GT(RocketController::instance->distance(), 50.0f);
     CheckShot(Take("run_bot_world2.png"));
+}
+
+// The coins the rooms lay, spinning where they project: their gold where a coin's model sits
+// ahead of the runner, and the model turned between two shots.
+TEST_F(RunScreenshot, CoinsSpinWhereTheyProject) {
+    ASSERT_TRUE(StepUntilRunStarted(600));
+    engine::Camera* camera = mEngine->Renderer().MainCamera();
+    ASSERT_NE(camera, nullptr);
+    Coin* chosen = nullptr;
+    for (int i = 0; i < 900 && chosen == nullptr; ++i) {
+        mEngine->Step();
+        if (RocketController::instance == nullptr) continue;
+        const float runnerZ = RocketController::instance->GetTransform().Position().z;
+        std::vector<Coin*> coins;
+        for (engine::GameObject* root : mEngine->GetWorld().RootObjects()) root->GetComponentsInChildren(coins, false);
+        for (Coin* coin : coins) {
+            const float ahead = coin->GetTransform().Position().z - runnerZ;
+            if (!coin->isCollected() && coin->model && ahead > 8.0f && ahead < 14.0f) {
+                chosen = coin;
+                break;
+            }
+        }
+    }
+    ASSERT_NE(chosen, nullptr) << "no coin came into view";
+    const engine::Ref<Coin> coin(chosen);
+    const float angle = coin->model->GetTransform().LocalEulerAngles().y;
+    const Shot shot = Take("run_coins_world2.png");
+    const glm::ivec2 at = Project(*camera, coin->model->GetTransform().Position(), shot);
+    ASSERT_TRUE(shot.Inside(at)) << at.x << "," << at.y;
+    // Gold near the coin's centre (its rim and disc are both gold).
+    bool gold = false;
+    glm::ivec3 seen{0};
+    for (int dy = -3; dy <= 3 && !gold; ++dy) {
+        for (int dx = -3; dx <= 3 && !gold; ++dx) {
+            const glm::ivec2 p{at.x + dx, at.y + dy};
+            if (!shot.Inside(p)) continue;
+            seen = shot.At(p);
+            gold = seen.r > 150 && seen.g > 90 && seen.b < seen.g - 40;
+        }
+    }
+    EXPECT_TRUE(gold) << "no gold at " << at.x << "," << at.y << ", last " << seen.r << " " << seen.g << " " << seen.b;
+    mEngine->Step();
+    mEngine->Step();
+    ASSERT_TRUE(coin.Exists());
+    EXPECT_NE(coin->model->GetTransform().LocalEulerAngles().y, angle);
+}
+
+// The blast's wave running up the street: its bright wall where it projects, with the blast view.
+TEST_F(RunScreenshot, TheBlastWave) {
+    ASSERT_TRUE(StepUntilRunStarted(600));
+    for (int i = 0; i < 120; ++i) mEngine->Step();
+    ASSERT_NE(RocketController::instance, nullptr);
+    engine::TemplateLoader::Options options;
+    options.OverridePose = true;
+    options.Position = RocketController::instance->GetTransform().Position() + glm::vec3(0.0f, 1.2f, 2.0f);
+    engine::GameObject* object = mEngine->GetWorld().Service<engine::TemplateLoader>()->Instantiate("Items/PowerupBlast", options);
+    ASSERT_NE(object, nullptr);
+    mEngine->Step();
+    PowerupBlast* blast = object->GetComponent<PowerupBlast>();
+    blast->Collect();
+    for (int i = 0; i < 12; ++i) mEngine->Step();
+    ASSERT_TRUE(blast->sweeping || blast->isBlastViewOn());
+    const Shot shot = Take("run_blast_wave_world2.png");
+    engine::Camera* camera = mEngine->Renderer().MainCamera();
+    ASSERT_NE(camera, nullptr);
+    ASSERT_TRUE(blast->swipePlane);
+    const glm::ivec2 at = Project(*camera, blast->swipePlane->GetTransform().Position() + glm::vec3(0.0f, 1.0f, 0.0f), shot);
+    ASSERT_TRUE(shot.Inside(at)) << at.x << "," << at.y;
+    const glm::ivec3 wall = shot.At(at);
+    EXPECT_GT(wall.r, 200) << wall.r << " " << wall.g << " " << wall.b;
+    EXPECT_GT(wall.g, 180) << wall.r << " " << wall.g << " " << wall.b;
 }
 
 } // namespace
