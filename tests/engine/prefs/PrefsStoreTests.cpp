@@ -54,6 +54,13 @@ protected:
         return copies;
     }
 
+    // A store file holding only "coins" = coins, flushed and closed.
+    void WriteCoins(int32_t coins) const {
+        engine::PrefsStore store;
+        ASSERT_TRUE(store.Open(DbPath()));
+        store.SetInt("coins", coins);
+        ASSERT_TRUE(store.Flush());
+    }
     static std::string ReadFile(const fs::path& path) {
         std::ifstream file(path, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
@@ -335,12 +342,7 @@ TEST_F(PrefsStoreTests, WriteFaultsKeepTheFileAndLandOnceTheyPass) {
 // A second program holding the write lock for real: writes wait briefly, then play from memory
 // until the lock is released.
 TEST_F(PrefsStoreTests, ALockHeldByAnotherProgramDelaysWritesOnly) {
-    {
-        engine::PrefsStore store;
-        ASSERT_TRUE(store.Open(DbPath()));
-        store.SetInt("coins", 100);
-        ASSERT_TRUE(store.Flush());
-    }
+    WriteCoins(100);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(DbPath().c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -365,12 +367,7 @@ TEST_F(PrefsStoreTests, ALockHeldByAnotherProgramDelaysWritesOnly) {
 // A store whose file exists but cannot be read at all is never written over: its rows would be
 // lost.
 TEST_F(PrefsStoreTests, AFileThatCannotBeReadIsNeverWrittenOver) {
-    {
-        engine::PrefsStore store;
-        ASSERT_TRUE(store.Open(DbPath()));
-        store.SetInt("coins", 100);
-        ASSERT_TRUE(store.Flush());
-    }
+    WriteCoins(100);
     const std::string before = ReadFile(DbPath());
     fs::rename(DbPath(), mDir / "real.db");
     fs::create_directories(DbPath());  // a folder where the file was: neither readable nor writable
@@ -404,12 +401,7 @@ TEST_F(PrefsStoreTests, KeepCopyHoldsTheCommittedRows) {
 }
 
 TEST_F(PrefsStoreTests, RowsThatDoNotMatchTheirTypeReadAsDefaultsWithAWarning) {
-    {
-        engine::PrefsStore store;
-        ASSERT_TRUE(store.Open(DbPath()));
-        store.SetInt("coins", 5);
-        ASSERT_TRUE(store.Flush());
-    }
+    WriteCoins(5);
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(DbPath().c_str(), &raw), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(raw,
