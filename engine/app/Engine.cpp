@@ -23,6 +23,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -41,7 +42,21 @@ void FeedInput(Input& input, const ScriptEvent& event) {
     }
 }
 
+// SDL's X11 and Wayland drivers need one of these; without them no window can open.
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
+
 } // namespace
+
+float Engine::WindowDpi(std::optional<float> givenDpi, int windowWidth) {
+    if (givenDpi) return *givenDpi;
+    return static_cast<float>(std::max(windowWidth, 1)) * kHeadlessDpi / static_cast<float>(Input::kDefaultScreenWidth);
+}
 
 Engine::Engine(CommandLine options) : mOptions(std::move(options)) {}
 
@@ -55,22 +70,27 @@ Engine::~Engine() {
     if (mPrefs.IsOpen()) (void)mPrefs.Flush();
 }
 
+bool Engine::Fail(StartError kind, std::string text) {
+    LogError(text);
+    mStartError = kind;
+    mStartErrorText = std::move(text);
+    return false;
+}
+
 bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
     if (!mPlatform.SetUpPersistentDataPath(mOptions.DataDir)) {
-        LogError("The data folder cannot be used");
-        return false;
+        return Fail(StartError::Usage,
+                    "the data folder " + mPlatform.PersistentDataPath.string() + " cannot be created or is not a folder");
     }
     if (!Log::Init(mPlatform.PersistentDataPath)) LogWarning("Log file could not be opened; logging to the console only");
 
     if (mOptions.Headless) {
         auto clock = std::make_unique<VirtualClock>();
         if (mOptions.ClockStart && !clock->SetUtcNowFromText(*mOptions.ClockStart)) {
-            LogError("--clock needs YYYY-MM-DDTHH:MM:SSZ");
-            return false;
+            return Fail(StartError::Usage, "--clock needs YYYY-MM-DDTHH:MM:SSZ");
         }
         if (mOptions.UtcOffsetHours && !clock->SetOffsetHours(*mOptions.UtcOffsetHours)) {
-            LogError("--utc-offset is out of range");
-            return false;
+            return Fail(StartError::Usage, "--utc-offset is out of range");
         }
         mVirtualClock = clock.get();
         mClock = std::move(clock);
@@ -94,6 +114,23 @@ bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
     }
     mResources = std::make_unique<Resources>(root);
     mPlatform.StreamingAssetsPath = mResources->StreamingAssetsPath();
+    if (mOptions.Scene && !mResources->Find("Scenes/" + *mOptions.Scene, ResourceKind::Scene)) {
+        return Fail(StartError::Usage, "--scene: no scene named " + *mOptions.Scene + " (assets/Scenes/" +
+                                           *mOptions.Scene + ".json)");
+    }
+    if (mOptions.InputScript) {
+        std::error_code error;
+        if (std::filesystem::is_directory(*mOptions.InputScript, error)) {
+            return Fail(StartError::Usage, "--input names a folder, not a script file: " + mOptions.InputScript->string());
+        }
+        mScript = InputScript::Load(*mOptions.InputScript);
+        if (!mScript) {
+            return Fail(StartError::Usage, "--input cannot be read: " + mOptions.InputScript->string());
+        }
+    }
+    if (!mOptions.Headless && !HasDisplay()) {
+        return Fail(StartError::Usage, "there is no display to open a window on; run with --headless");
+    }
 
     if (!mPrefs.Open(mPlatform.PersistentDataPath / "prefs.db")) {
         LogError("Preferences cannot be stored; progress is kept for this session only");
@@ -116,8 +153,7 @@ bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
     if (!mOptions.Headless) {
         auto frontend = WindowFrontend::Create(mOptions.WindowWidth, mOptions.WindowHeight, device);
         if (!frontend) {
-            LogError("No window could be opened; run with --headless where there is no display");
-            return false;
+            return Fail(StartError::Runtime, "No window could be opened; run with --headless where there is no display");
         }
         mFrontend = std::move(frontend);
     } else {
@@ -137,18 +173,11 @@ bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
     mWorld->AddPhaseHook(FramePhase::AfterLateUpdate,
                          [this] { mTweens->Update(mTime.deltaTime(), mTime.unscaledDeltaTime()); });
 
-    if (mOptions.Dpi) {
-        mInput.SetDpi(*mOptions.Dpi);
-    } else if (mOptions.Headless) {
-        mInput.SetDpi(kHeadlessDpi);
+    if (mOptions.Headless) {
+        mInput.SetDpi(mOptions.Dpi.value_or(kHeadlessDpi));
     } else {
-        (void)mInput.ReadDisplayDpi(0);
-    }
-    if (!mOptions.Headless) mInput.SetScreenSize(mOptions.WindowWidth, mOptions.WindowHeight);
-
-    if (mOptions.InputScript) {
-        mScript = InputScript::Load(*mOptions.InputScript);
-        if (!mScript) return false;
+        mInput.SetScreenSize(mOptions.WindowWidth, mOptions.WindowHeight);
+        mInput.SetDpi(WindowDpi(mOptions.Dpi, mInput.ScreenWidth()));
     }
     return true;
 }

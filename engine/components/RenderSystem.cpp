@@ -34,24 +34,20 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device, Resources& reso
 
 RenderSystem::~RenderSystem() = default;
 
-MeshId RenderSystem::LoadMesh(std::string_view path) {
-    const std::string key(path);
+MeshId RenderSystem::LoadMesh(std::string_view path, const glm::ivec3& segments) {
+    std::string key(path);
+    const bool isSplit = segments != glm::ivec3(1);
+    if (isSplit) {
+        key += '#' + std::to_string(segments.x) + 'x' + std::to_string(segments.y) + 'x' + std::to_string(segments.z);
+    }
     if (auto it = mMeshes.find(key); it != mMeshes.end()) return it->second;
     MeshId id;
-    if (path == "Primitive/Box") {
-        id = mDevice->CreateMesh(MakeBox());
-    } else if (path == "Primitive/Sphere") {
-        id = mDevice->CreateMesh(MakeSphere());
-    } else if (path == "Primitive/Capsule") {
-        id = mDevice->CreateMesh(MakeCapsule());
-    } else if (path == "Primitive/Cylinder") {
-        id = mDevice->CreateMesh(MakeCylinder());
-    } else if (path == "Primitive/Plane") {
-        id = mDevice->CreateMesh(MakePlane());
-    } else if (path == "Primitive/Quad") {
+    if (path == "Primitive/Quad") {
         id = mQuad;
+    } else if (auto primitive = MakePrimitive(path, segments)) {
+        id = mDevice->CreateMesh(*primitive);
     } else {
-        LogError("Mesh not found: " + key);
+        LogError("Mesh not found: " + std::string(path));
     }
     mMeshes[key] = id;
     return id;

@@ -41,7 +41,8 @@ public:
 
     // "Primitive/Box", "Primitive/Sphere", "Primitive/Capsule", "Primitive/Cylinder", "Primitive/Plane",
     // "Primitive/Quad", or a mesh asset path; cached. Invalid id (logged once) when unknown.
-    MeshId LoadMesh(std::string_view path);
+    // segments splits a box or plane along its local axes (see BendSegments).
+    MeshId LoadMesh(std::string_view path, const glm::ivec3& segments = glm::ivec3(1));
     // A material record ("Materials/Road"); cached and shared. The default material when empty or missing.
     MaterialId LoadMaterial(std::string_view path);
     MaterialId DefaultMaterial() const { return mDefaultMaterial; }

@@ -16,7 +16,10 @@ void RunFlowStandIn::DeclareMethods(engine::MethodSet<RunFlowStandIn>& methods) 
 
 void RunFlowStandIn::Start() {
     mEnabled = PlayOptions::Has(GetWorld(), PlayOptions::kRun);
-    if (!mEnabled) return;
+    if (!mEnabled) {
+        engine::LogInfo(kHowToRunLog);
+        return;
+    }
     if (GameEngine* game = GameEngine::instance) {
         mGameEngine.Reset(game);
         game->OnGameStateUpdated.Add(this, &RunFlowStandIn::HandleGameStateUpdated);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
 #include <vector>
 
 namespace {
@@ -40,10 +44,31 @@ TEST(CommandLine, RefusesMalformedOptions) {
     const std::vector<std::vector<const char*>> cases = {
         {"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--seed", "99999999999"},
         {"--window", "540"}, {"--window", "10x10"}, {"--utc-offset", "east"}, {"--bogus"},
+        {"--clock", "yesterday"}, {"--clock", "2026-13-01T00:00:00Z"}, {"--utc-offset", "15"},
+        {"--utc-offset", "nan"}, {"--data-dir", ""}, {"--input", ""}, {"--scene", ""}, {"--dpi", "-1"},
+        {"--dpi"}, {"--scene"},
     };
     for (const auto& args : cases) {
         std::string error;
         EXPECT_FALSE(Parse(args, error)) << args.front();
         EXPECT_FALSE(error.empty());
+    }
+}
+
+// The README's option table is what a player reads: the usage after an error lists every one of them.
+TEST(CommandLine, UsageListsEveryOptionOfTheReadme) {
+    std::ifstream readme(std::filesystem::path(SPLOTCHLY_SOURCE_DIR) / "README.md");
+    ASSERT_TRUE(readme);
+    const std::regex row(R"(^\| `(--[a-z-]+)[ `])");
+    std::set<std::string> documented;
+    for (std::string line; std::getline(readme, line);) {
+        std::smatch match;
+        if (std::regex_search(line, match, row)) documented.insert(match[1]);
+    }
+    EXPECT_GE(documented.size(), 15u);
+    const std::string usage =
+        engine::CommandLine::Usage({{"--run", "start runs by themselves"}, {"--bot", "the bot plays"}});
+    for (const std::string& option : documented) {
+        EXPECT_NE(usage.find("  " + option + " "), std::string::npos) << option;
     }
 }
