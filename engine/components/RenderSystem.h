@@ -47,6 +47,9 @@ public:
     MaterialId LoadMaterial(std::string_view path);
     MaterialId DefaultMaterial() const { return mDefaultMaterial; }
     MaterialId ParticleMaterial() const { return mParticleMaterial; }
+    // A material whose "texture" is this name gets the engine's soft round sprite: white, opaque in
+    // the middle and fading to nothing at the rim (particles and blob shadows use it).
+    static constexpr const char* kSoftDiscTexture = "Builtin/SoftDisc";
 
     void Register(Camera& camera);
     void Unregister(Camera& camera);
@@ -76,6 +79,7 @@ private:
     MaterialId mDefaultMaterial;
     MaterialId mParticleMaterial;
     MeshId mQuad;
+    TextureId mSoftDisc;
     std::vector<Camera*> mCameras;
     std::vector<MeshRenderer*> mRenderers;
     std::vector<ParticleSystem*> mParticles;

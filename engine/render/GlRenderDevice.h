@@ -66,8 +66,15 @@ private:
     bool ReadTargetPixels(RenderTargetId target, std::vector<uint8_t>& rgba, int width, int height) override;
 
     void EnsureSceneBuffer(glm::ivec2 size);
+    // Multisampled colour and depth for the frame's cameras, resolved into the scene texture at
+    // the end of the frame; false (and multisampling off from then on) when the driver refuses it.
+    bool EnsureMultisampleBuffer(glm::ivec2 size);
+    uint32_t DrawFbo() const { return mSamples > 0 ? mMsaaFbo : mSceneFbo; }
+    int Multisamples() const override { return mSamples; }
     void UploadGlobals(Program& program);
     uint32_t TextureHandle(TextureId id) const;
+
+    static constexpr int kWantedSamples = 4;
 
     Window& mWindow;
     Program mMesh;
@@ -82,6 +89,10 @@ private:
     uint32_t mSceneFbo = 0;
     uint32_t mSceneColor = 0;
     uint32_t mSceneDepth = 0;
+    uint32_t mMsaaFbo = 0;
+    uint32_t mMsaaColor = 0;
+    uint32_t mMsaaDepth = 0;
+    int mSamples = kWantedSamples;
     uint32_t mPresentFbo = 0;
     uint32_t mPresentColor = 0;
     glm::ivec2 mSceneSize{0};

@@ -102,6 +102,13 @@ public:
     // The bend the shaders apply now, from "_CurveStrengthX", "_CurveStrengthY" and "_CurveScale".
     WorldBend CurrentBend() const;
 
+    // What the screen shows where no camera draws (before the first camera exists, between scenes).
+    void SetClearColor(const glm::vec4& color) { mClearColor = color; }
+    const glm::vec4& ClearColor() const { return mClearColor; }
+    // Samples per pixel of the screen's drawing: 0 without multisampling (the null device, or a
+    // context that refused it).
+    virtual int Multisamples() const { return 0; }
+
     void SetColorGradingLut(const ColorGradingLut& lut);
     const ColorGradingLut& GetColorGradingLut() const { return mLut; }
     void SetColorGrading(const ColorGradingSettings& settings) { mGrading = settings; }
@@ -146,6 +153,7 @@ private:
     GlobalShaderValues mGlobals;
     ColorGradingLut mLut = ColorGradingLut::Identity(16);
     ColorGradingSettings mGrading;
+    glm::vec4 mClearColor{0.0f, 0.0f, 0.0f, 1.0f};
     DrawBatcher mBatcher;
     DrawBatcher::MaterialLookup mMaterialLookup;
     std::vector<uint32_t> mCameraOrder;
