@@ -23,6 +23,7 @@ public:
 
     glm::ivec2 ScreenSize() const override;
     bool IsHeadless() const override { return false; }
+    int Multisamples() const override { return mSamples; }
 
 private:
     struct GlMesh {
@@ -70,7 +71,6 @@ private:
     // the end of the frame; false (and multisampling off from then on) when the driver refuses it.
     bool EnsureMultisampleBuffer(glm::ivec2 size);
     uint32_t DrawFbo() const { return mSamples > 0 ? mMsaaFbo : mSceneFbo; }
-    int Multisamples() const override { return mSamples; }
     void UploadGlobals(Program& program);
     uint32_t TextureHandle(TextureId id) const;
 
