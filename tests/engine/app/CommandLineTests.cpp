@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <vector>
 
@@ -59,11 +58,14 @@ TEST(CommandLine, RefusesMalformedOptions) {
 TEST(CommandLine, UsageListsEveryOptionOfTheReadme) {
     std::ifstream readme(std::filesystem::path(SPLOTCHLY_SOURCE_DIR) / "README.md");
     ASSERT_TRUE(readme);
-    const std::regex row(R"(^\| `(--[a-z-]+)[ `])");
+    // Rows of the option table start "| `--name".
+    const std::string rowStart = "| `--";
     std::set<std::string> documented;
     for (std::string line; std::getline(readme, line);) {
-        std::smatch match;
-        if (std::regex_search(line, match, row)) documented.insert(match[1]);
+        if (line.rfind(rowStart, 0) != 0) continue;
+        const size_t begin = rowStart.size() - 2;
+        const size_t end = line.find_first_of(" `", begin);
+        if (end != std::string::npos) documented.insert(line.substr(begin, end - begin));
     }
     EXPECT_GE(documented.size(), 15u);
     const std::string usage =
