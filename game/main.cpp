@@ -21,20 +21,22 @@ constexpr const char* kFirstScene = "Start";
 
 int main(int argc, char** argv) {
     std::string error;
+    const std::string usage = engine::CommandLine::Usage(PlayOptions::Help());
     auto options = engine::ParseCommandLine(argc, argv, error, PlayOptions::GameFlags());
     if (!options) {
-        std::fprintf(stderr, "splotchly: %s\n%s", error.c_str(), engine::CommandLine::Usage().c_str());
+        std::fprintf(stderr, "splotchly: %s\n%s", error.c_str(), usage.c_str());
         return 2;
     }
     if (options->Help) {
-        std::fputs(engine::CommandLine::Usage().c_str(), stdout);
-        std::fputs("  --run                 start every run by itself and restart it after a lost run\n"
-                   "  --bot                 let the bot play through the player's input\n",
-                   stdout);
+        std::fputs(usage.c_str(), stdout);
         return 0;
     }
     engine::Engine engine(*options);
-    if (!engine.Init()) return engine.InitFailureExitCode();
+    if (!engine.Init()) {
+        if (engine.StartFailure() != engine::Engine::StartError::Usage) return engine.InitFailureExitCode();
+        std::fprintf(stderr, "splotchly: %s\n%s", engine.StartFailureText().c_str(), usage.c_str());
+        return engine::Engine::kExitUsage;
+    }
     RegisterCoreComponents(engine.Types());
     RegisterRunComponents(engine.Types());
     RegisterStreetComponents(engine.Types());

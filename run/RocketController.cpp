@@ -45,6 +45,8 @@ constexpr float kDeepAngleSeconds = 0.1f;
 constexpr float kFallGrowth = 1.2f;
 constexpr float kMinVerticalSpeed = -80.0f;
 constexpr float kUnderStreetLift = 1000.0f;
+// How far a landing may leave the runner sunk into the street before it is put back on top.
+constexpr float kSunkLimit = 0.3f;
 constexpr float kSteeringDeadZone = 0.4f;
 constexpr float kHeadingPerInput = -12.0f;
 constexpr float kCompletedAcceleration = 6.0f;
@@ -318,6 +320,14 @@ float RocketController::VerticalControl() {
                 body->AddForce({0.0f, kUnderStreetLift, 0.0f});
                 vy = 0.0f;
                 SetConstraintsIfChanged(kFreezeRotation);
+                // The lift is slow, and a runner sunk in front of a raised piece (a ramp's foot)
+                // is held under it for good; a landing that sank past the street's rim is put
+                // back on the surface at once.
+                if (y < -kSunkLimit) {
+                    glm::vec3 position = GetTransform().Position();
+                    position.y = 0.0f;
+                    GetTransform().SetPosition(position);
+                }
             } else {
                 SetConstraintsIfChanged(kFreezeRotationAndY);
             }

@@ -1,10 +1,24 @@
 #include "engine/app/CommandLine.h"
 
+#include "engine/time/DateTime.h"
+#include "engine/time/VirtualClock.h"
+
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace engine {
+
+std::string CommandLine::Usage(const std::vector<GameOption>& gameOptions) {
+    std::string text = Usage();
+    for (const GameOption& option : gameOptions) {
+        std::string line = "  " + option.Flag;
+        line.resize(std::max<size_t>(line.size() + 1, 24), ' ');
+        text += line + option.Help + "\n";
+    }
+    return text;
+}
 
 std::string CommandLine::Usage() {
     return "Usage: splotchly [options]\n"
@@ -31,6 +45,13 @@ template <class T> bool ParseNumber(const char* text, T& out) {
     const char* end = text + std::strlen(text);
     auto result = std::from_chars(text, end, out);
     return result.ec == std::errc() && result.ptr == end;
+}
+
+std::string FormatHours(double hours) {
+    std::string text = std::to_string(hours);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (!text.empty() && text.back() == '.') text.pop_back();
+    return text;
 }
 
 } // namespace
@@ -72,20 +93,33 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
             options.HasSeed = true;
         } else if (arg == "--data-dir") {
             if (!value(v)) return std::nullopt;
+            if (*v == '\0') {
+                error = "--data-dir needs a folder";
+                return std::nullopt;
+            }
             options.DataDir = std::filesystem::path(v);
         } else if (arg == "--clock") {
             if (!value(v)) return std::nullopt;
+            if (!DateTime::ParseIso(v)) {
+                error = "--clock needs YYYY-MM-DDTHH:MM:SSZ";
+                return std::nullopt;
+            }
             options.ClockStart = std::string(v);
         } else if (arg == "--utc-offset") {
             if (!value(v)) return std::nullopt;
             double hours = 0.0;
-            if (!ParseNumber(v, hours)) {
-                error = "--utc-offset needs a number of hours";
+            if (!ParseNumber(v, hours) || !std::isfinite(hours) || std::fabs(hours) > VirtualClock::kMaxOffsetHours) {
+                error = "--utc-offset needs a number of hours from -" + FormatHours(VirtualClock::kMaxOffsetHours) +
+                        " to " + FormatHours(VirtualClock::kMaxOffsetHours);
                 return std::nullopt;
             }
             options.UtcOffsetHours = hours;
         } else if (arg == "--input") {
             if (!value(v)) return std::nullopt;
+            if (*v == '\0') {
+                error = "--input needs a file";
+                return std::nullopt;
+            }
             options.InputScript = std::filesystem::path(v);
         } else if (arg == "--platform-config") {
             if (!value(v)) return std::nullopt;
@@ -98,6 +132,10 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
             options.FrameStats = std::filesystem::path(v);
         } else if (arg == "--scene") {
             if (!value(v)) return std::nullopt;
+            if (*v == '\0') {
+                error = "--scene needs a scene name";
+                return std::nullopt;
+            }
             options.Scene = std::string(v);
         } else if (arg == "--dpi") {
             if (!value(v)) return std::nullopt;

@@ -33,10 +33,18 @@ struct CommandLine {
     // Options the game adds (--run, --bot, ...), kept for it to read.
     std::vector<std::string> GameFlags;
 
+    // An option the game adds, for the usage text.
+    struct GameOption {
+        std::string Flag;
+        std::string Help;
+    };
+    // The engine's options only; the executable prints the one with its own options too.
     static std::string Usage();
+    static std::string Usage(const std::vector<GameOption>& gameOptions);
 };
 
-// Parses argv; nullopt with a message in error for an unknown or malformed option.
+// Parses argv; nullopt with a message in error for an unknown or malformed option (a value out of
+// range, an empty --data-dir, --input or --scene). Files and folders are checked by Engine::Init.
 std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, std::string& error,
                                             const std::vector<std::string>& gameFlags = {});
 

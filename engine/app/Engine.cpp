@@ -49,7 +49,21 @@ void FeedInput(Input& input, const ScriptEvent& event) {
     }
 }
 
+// SDL's X11 and Wayland drivers need one of these; without them no window can open.
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
+
 } // namespace
+
+float Engine::WindowDpi(std::optional<float> givenDpi, int windowWidth) {
+    if (givenDpi) return *givenDpi;
+    return static_cast<float>(std::max(windowWidth, 1)) * kHeadlessDpi / static_cast<float>(Input::kDefaultScreenWidth);
+}
 
 Engine::Engine(CommandLine options) : mOptions(std::move(options)) {}
 
@@ -65,6 +79,13 @@ Engine::~Engine() {
     if (mPrefs.IsOpen()) (void)mPrefs.Flush();
 }
 
+bool Engine::Fail(StartError kind, std::string text) {
+    LogError(text);
+    mStartError = kind;
+    mStartErrorText = std::move(text);
+    return false;
+}
+
 bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
     // A start that stops lets the data folder go, so another start in this process can take it.
     const bool started = Start(std::move(assetsRoot));
@@ -74,8 +95,8 @@ bool Engine::Init(std::optional<std::filesystem::path> assetsRoot) {
 
 bool Engine::Start(std::optional<std::filesystem::path> assetsRoot) {
     if (!mPlatform.SetUpPersistentDataPath(mOptions.DataDir)) {
-        LogError("The data folder cannot be used");
-        return false;
+        return Fail(StartError::Usage,
+                    "the data folder " + mPlatform.PersistentDataPath.string() + " cannot be created or is not a folder");
     }
     {
         std::string error;
@@ -111,12 +132,10 @@ bool Engine::Start(std::optional<std::filesystem::path> assetsRoot) {
     if (mOptions.Headless) {
         auto clock = std::make_unique<VirtualClock>();
         if (mOptions.ClockStart && !clock->SetUtcNowFromText(*mOptions.ClockStart)) {
-            LogError("--clock needs YYYY-MM-DDTHH:MM:SSZ");
-            return false;
+            return Fail(StartError::Usage, "--clock needs YYYY-MM-DDTHH:MM:SSZ");
         }
         if (mOptions.UtcOffsetHours && !clock->SetOffsetHours(*mOptions.UtcOffsetHours)) {
-            LogError("--utc-offset is out of range");
-            return false;
+            return Fail(StartError::Usage, "--utc-offset is out of range");
         }
         mVirtualClock = clock.get();
         mClock = std::move(clock);
@@ -140,6 +159,23 @@ bool Engine::Start(std::optional<std::filesystem::path> assetsRoot) {
     }
     mResources = std::make_unique<Resources>(root);
     mPlatform.StreamingAssetsPath = mResources->StreamingAssetsPath();
+    if (mOptions.Scene && !mResources->Find("Scenes/" + *mOptions.Scene, ResourceKind::Scene)) {
+        return Fail(StartError::Usage, "--scene: no scene named " + *mOptions.Scene + " (assets/Scenes/" +
+                                           *mOptions.Scene + ".json)");
+    }
+    if (mOptions.InputScript) {
+        std::error_code error;
+        if (std::filesystem::is_directory(*mOptions.InputScript, error)) {
+            return Fail(StartError::Usage, "--input names a folder, not a script file: " + mOptions.InputScript->string());
+        }
+        mScript = InputScript::Load(*mOptions.InputScript);
+        if (!mScript) {
+            return Fail(StartError::Usage, "--input cannot be read: " + mOptions.InputScript->string());
+        }
+    }
+    if (!mOptions.Headless && !HasDisplay()) {
+        return Fail(StartError::Usage, "there is no display to open a window on; run with --headless");
+    }
 
     // A store that cannot be written now has said so in the log; the game plays on from memory.
     (void)mPrefs.Open(mPlatform.PersistentDataPath / "prefs.db");
@@ -162,8 +198,7 @@ bool Engine::Start(std::optional<std::filesystem::path> assetsRoot) {
     if (!mOptions.Headless) {
         auto frontend = WindowFrontend::Create(mOptions.WindowWidth, mOptions.WindowHeight, device);
         if (!frontend) {
-            LogError("No window could be opened; run with --headless where there is no display");
-            return false;
+            return Fail(StartError::Runtime, "No window could be opened; run with --headless where there is no display");
         }
         mFrontend = std::move(frontend);
     } else {
@@ -206,19 +241,13 @@ bool Engine::Start(std::optional<std::filesystem::path> assetsRoot) {
                          [this] { mTweens->Update(mTime.deltaTime(), mTime.unscaledDeltaTime()); });
     mWorld->AddPhaseHook(FramePhase::AfterLateUpdate, [this] { mUi->Layout(); });
 
-    if (mOptions.Dpi) {
-        mInput.SetDpi(*mOptions.Dpi);
-    } else if (mOptions.Headless) {
-        mInput.SetDpi(kHeadlessDpi);
+    if (mOptions.Headless) {
+        mInput.SetDpi(mOptions.Dpi.value_or(kHeadlessDpi));
     } else {
-        (void)mInput.ReadDisplayDpi(0);
+        mInput.SetScreenSize(mOptions.WindowWidth, mOptions.WindowHeight);
+        mInput.SetDpi(WindowDpi(mOptions.Dpi, mInput.ScreenWidth()));
     }
-    if (!mOptions.Headless || mOptions.HasWindowSize) mInput.SetScreenSize(mOptions.WindowWidth, mOptions.WindowHeight);
-
-    if (mOptions.InputScript) {
-        mScript = InputScript::Load(*mOptions.InputScript);
-        if (!mScript) return false;
-    }
+    if (mOptions.Headless && mOptions.HasWindowSize) mInput.SetScreenSize(mOptions.WindowWidth, mOptions.WindowHeight);
     mQuitSignals = std::make_unique<QuitSignals>();
     return true;
 }

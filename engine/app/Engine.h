@@ -50,15 +50,27 @@ public:
     static constexpr int kExitUsage = 2; // a bad command line, or the data folder in use by another game
     static constexpr int kExitFatalContent = 3;
 
+    // A window stands for the headless phone screen: unless --dpi gives one, its density is the one
+    // that makes the window's width that screen's physical width, so a drag of a given share of the
+    // window steers the same at any window size on any monitor. --dpi 0 asks for an unknown density.
+    static float WindowDpi(std::optional<float> givenDpi, int windowWidth);
+
     explicit Engine(CommandLine options);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // Data folder, log, clock, random seed, assets, preferences. False when the game cannot run.
+    // Why Init failed: a command line the game cannot run with (the executable exits 2 and prints
+    // the usage), or a failure of the machine (exit 1).
+    enum class StartError { None, Usage, Runtime };
+
+    // Data folder, log, clock, random seed, assets, preferences. False when the game cannot run;
+    // StartFailure() and StartFailureText() then say why.
     [[nodiscard]] bool Init(std::optional<std::filesystem::path> assetsRoot = std::nullopt);
     // The process's exit code after Init has failed.
     int InitFailureExitCode() const { return mInitFailureExitCode; }
+    StartError StartFailure() const { return mStartError; }
+    const std::string& StartFailureText() const { return mStartErrorText; }
     void SetFrontend(std::unique_ptr<Frontend> frontend) { mFrontend = std::move(frontend); }
 
     // Queues the first scene; --scene overrides the game's choice.
@@ -112,6 +124,7 @@ private:
     // While the simulated advert plays it owns the screen and the fingers; the back key ends it.
     void UpdateAdvertCover();
     void RegisterServices();
+    bool Fail(StartError kind, std::string text);
 
     CommandLine mOptions;
     Platform mPlatform;
@@ -150,6 +163,8 @@ private:
     int64_t mFramesRun = 0;
     bool mQuit = false;
     uint64_t mLastCounter = 0;
+    StartError mStartError = StartError::None;
+    std::string mStartErrorText;
 };
 
 } // namespace engine

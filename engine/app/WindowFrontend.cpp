@@ -58,6 +58,7 @@ bool WindowFrontend::PumpEvents(Engine& engine) {
         case WindowChange::Resized: {
             const glm::ivec2 size = mWindow->Size();
             engine.GetInput().SetScreenSize(size.x, size.y);
+            engine.GetInput().SetDpi(Engine::WindowDpi(engine.Options().Dpi, engine.GetInput().ScreenWidth()));
             break;
         }
         default: break;

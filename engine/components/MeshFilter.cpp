@@ -2,19 +2,24 @@
 
 #include "engine/components/RenderSystem.h"
 #include "engine/render/RenderDevice.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/WorldBend.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/World.h"
 
 namespace engine {
 
 void MeshFilter::Awake() {
-    mSystem = GetWorld().Service<RenderSystem>();
-    if (mSystem != nullptr && !mesh.empty() && !mOwnsMesh) mMesh = mSystem->LoadMesh(mesh);
+    mSystem = nullptr;
+    Bind();
 }
 
 void MeshFilter::Bind() const {
     if (mSystem != nullptr) return;
     mSystem = GetWorld().Service<RenderSystem>();
-    if (mSystem != nullptr && !mesh.empty() && !mOwnsMesh) mMesh = mSystem->LoadMesh(mesh);
+    if (mSystem == nullptr || mesh.empty() || mOwnsMesh) return;
+    // Split by the size the object has when it binds: the street's long pieces keep their scale.
+    mMesh = mSystem->LoadMesh(mesh, BendSegments(mesh, GetTransform().LocalToWorldMatrix(), kMaxMeshEdgeAlongZ));
 }
 
 void MeshFilter::OnDestroy() {

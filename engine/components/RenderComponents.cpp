@@ -1,5 +1,6 @@
 #include "engine/components/RenderComponents.h"
 
+#include "engine/components/BlobShadow.h"
 #include "engine/components/Camera.h"
 #include "engine/components/Light.h"
 #include "engine/components/MeshFilter.h"
@@ -7,6 +8,7 @@
 #include "engine/components/SkinnedMeshRenderer.h"
 #include "engine/components/ParticleSystem.h"
 #include "engine/components/SceneRenderSettings.h"
+#include "engine/components/ScreenClearColor.h"
 #include "engine/scene/TypeRegistry.h"
 
 namespace engine {
@@ -15,6 +17,8 @@ void RegisterRenderComponents(TypeRegistry& types) {
     types.Register<Camera>("Camera");
     types.Register<Light>("Light");
     types.Register<SceneRenderSettings>("SceneRenderSettings");
+    types.Register<ScreenClearColor>("ScreenClearColor");
+    types.Register<BlobShadow>("BlobShadow");
     types.Register<MeshFilter>("MeshFilter");
     types.Register<MeshRenderer>("MeshRenderer");
     types.Register<SkinnedMeshRenderer>("SkinnedMeshRenderer");

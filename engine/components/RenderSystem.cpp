@@ -14,16 +14,45 @@
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace engine {
+
+namespace {
+
+// Alpha falls off smoothly from the middle to the rim: particles read as soft dots, not squares.
+std::vector<uint8_t> SoftDiscPixels(int size) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(size * size) * 4, 255);
+    const float half = static_cast<float>(size) * 0.5f;
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const float dx = (static_cast<float>(x) + 0.5f - half) / half;
+            const float dy = (static_cast<float>(y) + 0.5f - half) / half;
+            const float r = std::min(std::sqrt(dx * dx + dy * dy), 1.0f);
+            const float t = 1.0f - r;
+            const float alpha = t * t * (3.0f - 2.0f * t); // smoothstep from the rim inwards
+            rgba[(static_cast<size_t>(y) * static_cast<size_t>(size) + static_cast<size_t>(x)) * 4 + 3] =
+                static_cast<uint8_t>(std::lround(alpha * 255.0f));
+        }
+    }
+    return rgba;
+}
+
+constexpr int kSoftDiscSize = 64;
+
+} // namespace
 
 RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device, Resources& resources)
     : mDevice(std::move(device)), mResources(resources) {
     mDefaultMaterial = mDevice->CreateMaterial(Material{});
+    const std::vector<uint8_t> disc = SoftDiscPixels(kSoftDiscSize);
+    mSoftDisc = mDevice->CreateTexture(kSoftDiscSize, kSoftDiscSize, disc);
     Material particles;
     particles.IsLit = false;
     particles.IsTransparent = true;
     particles.IsDoubleSided = true;
+    particles.Texture = mSoftDisc;
     mParticleMaterial = mDevice->CreateMaterial(particles);
     mQuad = mDevice->CreateMesh(MakeQuad());
     mCameras.reserve(8);
@@ -35,24 +64,20 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device, Resources& reso
 
 RenderSystem::~RenderSystem() = default;
 
-MeshId RenderSystem::LoadMesh(std::string_view path) {
-    const std::string key(path);
+MeshId RenderSystem::LoadMesh(std::string_view path, const glm::ivec3& segments) {
+    std::string key(path);
+    const bool isSplit = segments != glm::ivec3(1);
+    if (isSplit) {
+        key += '#' + std::to_string(segments.x) + 'x' + std::to_string(segments.y) + 'x' + std::to_string(segments.z);
+    }
     if (auto it = mMeshes.find(key); it != mMeshes.end()) return it->second;
     MeshId id;
-    if (path == "Primitive/Box") {
-        id = mDevice->CreateMesh(MakeBox());
-    } else if (path == "Primitive/Sphere") {
-        id = mDevice->CreateMesh(MakeSphere());
-    } else if (path == "Primitive/Capsule") {
-        id = mDevice->CreateMesh(MakeCapsule());
-    } else if (path == "Primitive/Cylinder") {
-        id = mDevice->CreateMesh(MakeCylinder());
-    } else if (path == "Primitive/Plane") {
-        id = mDevice->CreateMesh(MakePlane());
-    } else if (path == "Primitive/Quad") {
+    if (path == "Primitive/Quad") {
         id = mQuad;
+    } else if (auto primitive = MakePrimitive(path, segments)) {
+        id = mDevice->CreateMesh(*primitive);
     } else {
-        LogError("Mesh not found: " + key);
+        LogError("Mesh not found: " + std::string(path));
     }
     mMeshes[key] = id;
     return id;
@@ -74,7 +99,9 @@ MaterialId RenderSystem::LoadMaterial(std::string_view path) {
         for (const auto& [name, value] : record->floats) material.SetValue(name, glm::vec4(value, 0.0f, 0.0f, 0.0f));
         for (const auto& [name, value] : record->colors) material.SetValue(name, {value.r, value.g, value.b, value.a});
         for (const auto& [name, value] : record->vectors) material.SetValue(name, value);
-        if (!record->texture.empty()) {
+        if (record->texture == kSoftDiscTexture) {
+            material.Texture = mSoftDisc;
+        } else if (!record->texture.empty()) {
             auto file = mResources.Find(record->texture, ResourceKind::Sprite);
             auto image = file ? LoadImageRgba(*file) : std::nullopt;
             if (image) {

@@ -42,11 +42,15 @@ public:
 
     // "Primitive/Box", "Primitive/Sphere", "Primitive/Capsule", "Primitive/Cylinder", "Primitive/Plane",
     // "Primitive/Quad", or a mesh asset path; cached. Invalid id (logged once) when unknown.
-    MeshId LoadMesh(std::string_view path);
+    // segments splits a box or plane along its local axes (see BendSegments).
+    MeshId LoadMesh(std::string_view path, const glm::ivec3& segments = glm::ivec3(1));
     // A material record ("Materials/Road"); cached and shared. The default material when empty or missing.
     MaterialId LoadMaterial(std::string_view path);
     MaterialId DefaultMaterial() const { return mDefaultMaterial; }
     MaterialId ParticleMaterial() const { return mParticleMaterial; }
+    // A material whose "texture" is this name gets the engine's soft round sprite: white, opaque in
+    // the middle and fading to nothing at the rim (particles and blob shadows use it).
+    static constexpr const char* kSoftDiscTexture = "Builtin/SoftDisc";
 
     void Register(Camera& camera);
     void Unregister(Camera& camera);
@@ -83,6 +87,7 @@ private:
     MaterialId mDefaultMaterial;
     MaterialId mParticleMaterial;
     MeshId mQuad;
+    TextureId mSoftDisc;
     std::vector<Camera*> mCameras;
     std::vector<MeshRenderer*> mRenderers;
     std::vector<SkinnedMeshRenderer*> mSkinnedRenderers;

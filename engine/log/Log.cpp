@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* kPattern = "[%H:%M:%S.%e] [%l] %v";
 constexpr const char* kLogFileName = "splotchly.log";
+constexpr const char* kPreviousSuffix = ".1";
 
 // The only process-wide state of the log. The logger writes to one distributing sink so that
 // sinks can be added and removed while other threads log (dist_sink locks; a logger's own sink
@@ -55,9 +56,19 @@ bool Log::Init(const std::filesystem::path& dataDir) {
     LogState& state = State();
     std::error_code error;
     std::filesystem::create_directories(dataDir, error);
+    // The previous session's log is kept beside the new one (one generation), so a crash can still be
+    // read after the game was started again.
+    const std::filesystem::path path = dataDir / kLogFileName;
+    bool keptPrevious = true;
+    if (std::filesystem::exists(path, error)) {
+        std::filesystem::path previous = path;
+        previous += kPreviousSuffix;
+        std::filesystem::rename(path, previous, error);
+        keptPrevious = !error;
+    }
     std::shared_ptr<spdlog::sinks::sink> file;
     try {
-        file = std::make_shared<spdlog::sinks::basic_file_sink_mt>((dataDir / kLogFileName).string(), true);
+        file = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path.string(), true);
     } catch (const std::exception& exception) {
         LogError(fmt::format("Log: cannot open {}: {}", (dataDir / kLogFileName).string(), exception.what()));
         return false;
@@ -72,6 +83,7 @@ bool Log::Init(const std::filesystem::path& dataDir) {
         state.file = file;
         state.sinks->add_sink(file);
     }
+    if (!keptPrevious) LogWarning(fmt::format("Log: the previous {} could not be kept: {}", path.string(), error.message()));
     return true;
 }
 

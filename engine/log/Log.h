@@ -25,7 +25,8 @@ enum class LogLevel { Info, Warning, Error };
 class Log {
 public:
     // Adds the file sink "splotchly.log" in dataDir (created if missing); a second call moves the
-    // file. Returns false (and keeps logging to the console) when the file cannot be opened.
+    // file. A "splotchly.log" already there is first renamed "splotchly.log.1" (replacing the one
+    // before). Returns false (and keeps logging to the console) when the file cannot be opened.
     [[nodiscard]] static bool Init(const std::filesystem::path& dataDir);
     // Flushes and drops the file sink; the console stays.
     static void Shutdown();

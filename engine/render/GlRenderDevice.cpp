@@ -184,6 +184,9 @@ GlRenderDevice::~GlRenderDevice() {
     glDeleteRenderbuffers(1, &mSceneDepth);
     glDeleteFramebuffers(1, &mPresentFbo);
     glDeleteRenderbuffers(1, &mPresentColor);
+    glDeleteFramebuffers(1, &mMsaaFbo);
+    glDeleteRenderbuffers(1, &mMsaaColor);
+    glDeleteRenderbuffers(1, &mMsaaDepth);
     glDeleteTextures(1, &mLutTexture);
     glDeleteBuffers(1, &mInstanceVbo);
     glDeleteVertexArrays(1, &mEmptyVao);
@@ -270,7 +273,9 @@ void GlRenderDevice::OnTextureCreated(TextureId id, const TextureInfo& info, std
     FlipRows(mPixelScratch, info.Width, info.Height);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, info.Width, info.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  mPixelScratch.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    // Mipmaps keep thin marks (lane lines, sprite edges) from shimmering in the distance.
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -378,6 +383,42 @@ void GlRenderDevice::EnsureSceneBuffer(glm::ivec2 size) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         RenderLogError("GlRenderDevice: scene framebuffer incomplete");
     }
+    if (mSamples > 0 && !EnsureMultisampleBuffer(size)) {
+        mSamples = 0;
+        RenderLogInfo("GlRenderDevice: multisampling refused; drawing without anti-aliasing");
+    }
+}
+
+bool GlRenderDevice::EnsureMultisampleBuffer(glm::ivec2 size) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const int samples = std::min(mSamples, static_cast<int>(maxSamples));
+    if (samples < 2) return false;
+    if (mMsaaFbo == 0) {
+        glGenFramebuffers(1, &mMsaaFbo);
+        glGenRenderbuffers(1, &mMsaaColor);
+        glGenRenderbuffers(1, &mMsaaDepth);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, mMsaaColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, mMsaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, mMsaaFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, mMsaaColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, mMsaaDepth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (!complete || glGetError() != GL_NO_ERROR) {
+        glDeleteFramebuffers(1, &mMsaaFbo);
+        glDeleteRenderbuffers(1, &mMsaaColor);
+        glDeleteRenderbuffers(1, &mMsaaDepth);
+        mMsaaFbo = mMsaaColor = mMsaaDepth = 0;
+        return false;
+    }
+    mSamples = samples;
+    return true;
 }
 
 void GlRenderDevice::UploadGlobals(Program& program) {
@@ -414,16 +455,17 @@ uint32_t GlRenderDevice::TextureHandle(TextureId id) const {
 void GlRenderDevice::BeginFrame() {
     const glm::ivec2 size = glm::max(ScreenSize(), glm::ivec2(1));
     EnsureSceneBuffer(size);
-    glBindFramebuffer(GL_FRAMEBUFFER, mSceneFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, DrawFbo());
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, size.x, size.y);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    const glm::vec4& clear = ClearColor();
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GlRenderDevice::DrawCamera(const RenderCamera& camera, const CameraDrawData& data) {
-    GLuint fbo = mSceneFbo;
+    GLuint fbo = DrawFbo();
     if (camera.Target.IsValid()) {
         const size_t slot = SlotOf(camera.Target.Value);
         fbo = slot < mTargets.size() ? mTargets[slot].Fbo : 0;
@@ -550,6 +592,13 @@ void GlRenderDevice::DrawCamera(const RenderCamera& camera, const CameraDrawData
 void GlRenderDevice::EndFrame() {
     const glm::ivec2 size = glm::max(ScreenSize(), glm::ivec2(1));
     const ColorGradingSettings& grading = GetColorGrading();
+    if (mSamples > 0) {
+        glDisable(GL_SCISSOR_TEST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, mMsaaFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, mSceneFbo);
+        glBlitFramebuffer(0, 0, mSceneSize.x, mSceneSize.y, 0, 0, mSceneSize.x, mSceneSize.y, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+    }
     // Grading that contributes nothing would copy the scene unchanged: the scene buffer is shown as it is.
     const bool graded = grading.IsEnabled && grading.Contribution > 0.0f;
     mShownFbo = graded ? mPresentFbo : mSceneFbo;

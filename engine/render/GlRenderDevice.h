@@ -23,6 +23,7 @@ public:
 
     glm::ivec2 ScreenSize() const override;
     bool IsHeadless() const override { return false; }
+    int Multisamples() const override { return mSamples; }
 
 private:
     struct GlMesh {
@@ -69,8 +70,14 @@ private:
 
     void EnsureSceneBuffer(glm::ivec2 size);
     void DrawOverlay(const UiDrawList& overlay);
+    // Multisampled colour and depth for the frame's cameras, resolved into the scene texture at
+    // the end of the frame; false (and multisampling off from then on) when the driver refuses it.
+    bool EnsureMultisampleBuffer(glm::ivec2 size);
+    uint32_t DrawFbo() const { return mSamples > 0 ? mMsaaFbo : mSceneFbo; }
     void UploadGlobals(Program& program);
     uint32_t TextureHandle(TextureId id) const;
+
+    static constexpr int kWantedSamples = 4;
 
     Window& mWindow;
     Program mMesh;
@@ -89,6 +96,10 @@ private:
     uint32_t mSceneFbo = 0;
     uint32_t mSceneColor = 0;
     uint32_t mSceneDepth = 0;
+    uint32_t mMsaaFbo = 0;
+    uint32_t mMsaaColor = 0;
+    uint32_t mMsaaDepth = 0;
+    int mSamples = kWantedSamples;
     uint32_t mPresentFbo = 0;
     // What the last frame showed: the graded buffer, or the scene itself while grading is off.
     uint32_t mShownFbo = 0;

@@ -73,13 +73,18 @@ void Finish(MeshData& mesh, NormalMode normals) {
 
 } // namespace
 
-MeshData MakeBox(const glm::vec3& size) {
+MeshData MakeBox(const glm::vec3& size, const glm::ivec3& segments) {
     MeshData mesh;
     const glm::vec3 h = glm::abs(size) * 0.5f;
+    const glm::ivec3 cuts = glm::max(segments, glm::ivec3(1));
     // Per face: outward normal and the "up" seen from outside; right = cross(normal, up).
     const glm::vec3 faces[6][2] = {
         {{0, 0, -1}, {0, 1, 0}}, {{0, 0, 1}, {0, 1, 0}},  {{1, 0, 0}, {0, 1, 0}},
         {{-1, 0, 0}, {0, 1, 0}}, {{0, 1, 0}, {0, 0, 1}}, {{0, -1, 0}, {0, 0, -1}},
+    };
+    const auto cutsAlong = [&cuts](const glm::vec3& axis) {
+        const glm::vec3 a = glm::abs(axis);
+        return a.x > 0.5f ? cuts.x : (a.y > 0.5f ? cuts.y : cuts.z);
     };
     for (const auto& face : faces) {
         const glm::vec3 n = face[0];
@@ -87,8 +92,18 @@ MeshData MakeBox(const glm::vec3& size) {
         const glm::vec3 rightAxis = glm::cross(n, face[1]);
         const glm::vec3 right = rightAxis * glm::dot(glm::abs(rightAxis), h);
         const glm::vec3 center = n * glm::dot(glm::abs(n), h);
-        AddQuad(mesh, center - right - up, center - right + up, center + right + up,
-                center + right - up, n);
+        const int columns = cutsAlong(rightAxis);
+        const int rows = cutsAlong(face[1]);
+        for (int i = 0; i < columns; ++i) {
+            const float u0 = -1.0f + 2.0f * static_cast<float>(i) / static_cast<float>(columns);
+            const float u1 = -1.0f + 2.0f * static_cast<float>(i + 1) / static_cast<float>(columns);
+            for (int j = 0; j < rows; ++j) {
+                const float v0 = -1.0f + 2.0f * static_cast<float>(j) / static_cast<float>(rows);
+                const float v1 = -1.0f + 2.0f * static_cast<float>(j + 1) / static_cast<float>(rows);
+                AddQuad(mesh, center + u0 * right + v0 * up, center + u0 * right + v1 * up,
+                        center + u1 * right + v1 * up, center + u1 * right + v0 * up, n);
+            }
+        }
     }
     mesh.RecalculateBounds();
     return mesh;
@@ -142,20 +157,24 @@ MeshData MakeCylinder(float radius, float height, int segments, NormalMode norma
 }
 
 MeshData MakePlane(const glm::vec2& size, int subdivisions) {
-    subdivisions = std::max(subdivisions, 1);
+    return MakePlane(size, glm::ivec2(subdivisions));
+}
+
+MeshData MakePlane(const glm::vec2& size, const glm::ivec2& subdivisions) {
     MeshData mesh;
-    const auto n = static_cast<uint32_t>(subdivisions);
-    for (uint32_t j = 0; j <= n; ++j) {
+    const auto n = static_cast<uint32_t>(std::max(subdivisions.x, 1));
+    const auto m = static_cast<uint32_t>(std::max(subdivisions.y, 1));
+    for (uint32_t j = 0; j <= m; ++j) {
         for (uint32_t i = 0; i <= n; ++i) {
             const float u = static_cast<float>(i) / static_cast<float>(n);
-            const float v = static_cast<float>(j) / static_cast<float>(n);
+            const float v = static_cast<float>(j) / static_cast<float>(m);
             mesh.Positions.emplace_back((u - 0.5f) * size.x, 0.0f, (v - 0.5f) * size.y);
             mesh.Normals.emplace_back(0.0f, 1.0f, 0.0f);
             mesh.Uvs.emplace_back(u, v);
         }
     }
     // Seen from above: +x is right and +z is up.
-    for (uint32_t j = 0; j < n; ++j) {
+    for (uint32_t j = 0; j < m; ++j) {
         for (uint32_t i = 0; i < n; ++i) {
             const uint32_t a = j * (n + 1) + i;
             const uint32_t b = a + n + 1;
@@ -175,6 +194,35 @@ MeshData MakeQuad(const glm::vec2& size) {
             {0.0f, 0.0f, -1.0f});
     mesh.RecalculateBounds();
     return mesh;
+}
+
+glm::ivec3 BendSegments(std::string_view path, const glm::mat4& localToWorld, float maxEdgeAlongZ) {
+    glm::ivec3 segments(1);
+    float span = 1.0f; // the box spans one unit along each local axis
+    if (path == "Primitive/Plane") {
+        span = 10.0f;
+    } else if (path != "Primitive/Box") {
+        return segments;
+    }
+    if (!(maxEdgeAlongZ > 0.0f)) return segments;
+    constexpr int kMaxSegments = 256;
+    for (int axis = 0; axis < 3; ++axis) {
+        // Column i's z is how far one unit along local axis i runs along world z.
+        const float run = std::abs(localToWorld[axis].z) * span;
+        const float cuts = std::ceil(run / maxEdgeAlongZ);
+        segments[axis] = std::clamp(static_cast<int>(std::isfinite(cuts) ? cuts : 1.0f), 1, kMaxSegments);
+    }
+    return segments;
+}
+
+std::optional<MeshData> MakePrimitive(std::string_view path, const glm::ivec3& segments) {
+    if (path == "Primitive/Box") return MakeBox(glm::vec3(1.0f), segments);
+    if (path == "Primitive/Sphere") return MakeSphere();
+    if (path == "Primitive/Capsule") return MakeCapsule();
+    if (path == "Primitive/Cylinder") return MakeCylinder();
+    if (path == "Primitive/Plane") return MakePlane(glm::vec2(10.0f), glm::ivec2(segments.x, segments.z));
+    if (path == "Primitive/Quad") return MakeQuad();
+    return std::nullopt;
 }
 
 } // namespace engine

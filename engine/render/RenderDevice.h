@@ -113,6 +113,13 @@ public:
     // The bend the shaders apply now, from "_CurveStrengthX", "_CurveStrengthY" and "_CurveScale".
     WorldBend CurrentBend() const;
 
+    // What the screen shows where no camera draws (before the first camera exists, between scenes).
+    void SetClearColor(const glm::vec4& color) { mClearColor = color; }
+    const glm::vec4& ClearColor() const { return mClearColor; }
+    // Samples per pixel of the screen's drawing: 0 without multisampling (the null device, or a
+    // context that refused it).
+    virtual int Multisamples() const { return 0; }
+
     void SetColorGradingLut(const ColorGradingLut& lut);
     const ColorGradingLut& GetColorGradingLut() const { return mLut; }
     void SetColorGrading(const ColorGradingSettings& settings) { mGrading = settings; }
@@ -192,6 +199,7 @@ private:
     ColorGradingSettings mGrading;
     // One per camera slot of the frame (in depth order), so each keeps its own last sort.
     std::vector<DrawBatcher> mBatchers;
+    glm::vec4 mClearColor{0.0f, 0.0f, 0.0f, 1.0f};
     std::vector<uint32_t> mCameraOrder;
     FrameStats mStats;
     bool mDrawListsOnDemand = false;

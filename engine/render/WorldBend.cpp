@@ -1,6 +1,7 @@
 #include "engine/render/WorldBend.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -12,6 +13,11 @@ glm::vec2 BendOffset(float dz, const WorldBend& bend) {
 glm::vec3 BendPoint(const glm::vec3& world, const glm::vec3& cameraPosition, const WorldBend& bend) {
     const glm::vec2 offset = BendOffset(world.z - cameraPosition.z, bend);
     return {world.x + offset.x, world.y + offset.y, world.z};
+}
+
+float BendChordError(float edgeAlongZ, const WorldBend& bend) {
+    const float strength = std::max(std::abs(bend.StrengthX), std::abs(bend.StrengthY));
+    return strength * bend.Scale * edgeAlongZ * edgeAlongZ * 0.25f;
 }
 
 Aabb BendBounds(const Aabb& bounds, const glm::vec3& cameraPosition, const WorldBend& bend) {

@@ -4,10 +4,6 @@
 
 namespace engine {
 
-namespace {
-constexpr double kMaxOffsetHours = 14.0;
-}
-
 VirtualClock::VirtualClock() { (void)SetUtcNowFromText(kDefaultStart); }
 
 bool VirtualClock::SetUtcNowFromText(std::string_view text) {

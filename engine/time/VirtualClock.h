@@ -11,6 +11,7 @@ namespace engine {
 class VirtualClock final : public Clock {
 public:
     static constexpr std::string_view kDefaultStart = "2026-01-01T12:00:00Z";
+    static constexpr double kMaxOffsetHours = 14.0;
 
     VirtualClock();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/app/CommandLine.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,8 @@ inline constexpr std::string_view kChallenge = "--challenge";
 
 // Every game flag the executable accepts.
 [[nodiscard]] std::vector<std::string> GameFlags();
+// The same flags with their help lines, for the usage text.
+[[nodiscard]] std::vector<engine::CommandLine::GameOption> Help();
 // The flag was given to the engine this world runs in.
 [[nodiscard]] bool Has(engine::World& world, std::string_view flag);
 

@@ -27,7 +27,10 @@ void RunFlowStandIn::Awake() {
 
 void RunFlowStandIn::Start() {
     mEnabled = PlayOptions::Has(GetWorld(), PlayOptions::kRun);
-    if (!mEnabled) return;
+    if (!mEnabled) {
+        engine::LogInfo(kHowToRunLog);
+        return;
+    }
     if (GameEngine* game = GameEngine::instance) {
         mGameEngine.Reset(game);
         game->OnGameStateUpdated.Add(this, &RunFlowStandIn::HandleGameStateUpdated);

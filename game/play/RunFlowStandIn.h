@@ -20,6 +20,7 @@ public:
     static constexpr float kReloadSeconds = 2.0f;
     static constexpr const char* kReloadMethod = "Reload";
     static constexpr const char* kPlayLog = "RunFlow : play";
+    static constexpr const char* kHowToRunLog = "RunFlow : there is no start screen yet; start the game with --run to play";
     static constexpr const char* kGameOverLog = "RunFlow : game over";
     static constexpr const char* kReloadLog = "RunFlow : reloading GameplayMaster";
 

@@ -240,6 +240,27 @@ TEST_F(RunnerMovement, JumpClearsTheGroundFreezeAndSlamsOnlyAfterTheDelay) {
     EXPECT_EQ(mLook->landings, 1);
 }
 
+// A plain jump on the flat street: its apex clears the tallest deadly obstacle of the rooms (3 m)
+// with two metres to spare, low enough for the runner to stay in the portrait view (the window test
+// checks the pixels), and the runner stays above the barriers (2 m) for well over half a second.
+TEST_F(RunnerMovement, APlainJumpClearsTheTallestObstacleAndStaysLowEnoughForTheView) {
+    Build();
+    StartRunning();
+    constexpr float kTallestDeadlyTop = 3.0f;
+    float apex = 0.0f;
+    int framesOverBarriers = 0;
+    mAfter->onStep = [&] {
+        apex = std::max(apex, mRunner->GetTransform().Position().y);
+        if (mRunner->GetTransform().Position().y > 2.0f) ++framesOverBarriers;
+    };
+    Swipe(80.0f);
+    ASSERT_TRUE(FramesUntil([&] { return mRunner->isJumping(); }, 10));
+    ASSERT_TRUE(FramesUntil([&] { return !mRunner->isJumping(); }, 180));
+    EXPECT_GT(apex, kTallestDeadlyTop + 2.0f);
+    EXPECT_LT(apex, 6.0f);
+    EXPECT_GT(framesOverBarriers, 36);
+}
+
 // From the street, floating where a landing froze it, or sunk into the road after a fast landing:
 // the first step after take-off is always above the grounded distance.
 TEST_F(RunnerMovement, AJumpClearsTheGroundFreezeFromAnyLandingHeight) {
@@ -253,6 +274,8 @@ TEST_F(RunnerMovement, AJumpClearsTheGroundFreezeFromAnyLandingHeight) {
                                             : engine::RigidbodyConstraints::FreezeRotation |
                                                   engine::RigidbodyConstraints::FreezePositionY);
         mBody->SetVelocity({0.0f, 0.0f, mBody->Velocity().z});
+        // A landing leaves the runner there for at least a step before the next swipe is read.
+        Frame();
         mTouch->swipingUp = true;
         bool tookOff = false;
         float firstStepY = -10.0f;

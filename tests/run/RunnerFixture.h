@@ -44,11 +44,13 @@ constexpr double kFrame = 0.0166667;
 
 // The runner's physical data, as its template (assets/Objects/Runner.json) holds it. The jump's
 // impulse must lift the body more than the grounded distance (0.5) within its first step, or the
-// next ground probe freezes its height again: 400 / 10 = 40 m/s, about 0.64 m in the first step.
-// Gravity keeps the climb longer than the slam-down's delay (0.22 s) and the jump about 6 m high.
+// next ground probe freezes its height again: 400 / 10 = 40 m/s, about 0.6 m in the first step.
+// Drag and gravity keep the climb longer than the slam-down's delay (0.22 s), the apex about 5.6 m
+// (over the tallest deadly obstacle, 3 m, and the runner's head inside the portrait view) and the
+// runner above the barriers (2 m) as long as the rooms' rows and holes are laid out for.
 constexpr float kRunnerMass = 10.0f;
-constexpr float kRunnerDrag = 2.0f;
-constexpr float kGravity = -60.0f;
+constexpr float kRunnerDrag = 5.0f;
+constexpr float kGravity = -30.0f;
 constexpr float kMaxRotation = 30.0f;
 
 // Every step's values, recorded around the runner's own physics step.

@@ -154,15 +154,14 @@ TEST_F(TestStreetRun, WithoutInputTheRunnerSlidesIsThrownAndDiesAtTheBarrier) {
     EXPECT_EQ(GameEngine::instance->dieReason, GameEngine::DieReason::Damage);
 }
 
-// The same run with a swipe up scripted shortly before the barrier: the jump carries it over. It
-// takes off while still sunk into the road from the trampoline's landing.
+// The same run with a swipe up scripted shortly before the barrier: the jump carries it over.
 TEST_F(TestStreetRun, AScriptedSwipeUpJumpsTheBarrier) {
-    ASSERT_TRUE(Open("216 down 0 540 900\n217 move 0 540 980\n218 up 0 540 980\n"));
+    ASSERT_TRUE(Open("360 down 0 540 900\n361 move 0 540 980\n362 up 0 540 980\n"));
     RocketController& runner = *RocketController::instance;
     GameEngine::instance->StartGame();
     runner.StartRun();
     bool jumped = false;
-    for (int i = 0; i < 400 && runner.GetTransform().Position().z < 215.0f; ++i) {
+    for (int i = 0; i < 600 && runner.GetTransform().Position().z < 215.0f; ++i) {
         mEngine->Step();
         jumped = jumped || runner.isJumping();
     }

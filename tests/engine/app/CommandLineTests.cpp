@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <set>
 #include <vector>
 
 namespace {
@@ -42,10 +45,34 @@ TEST(CommandLine, RefusesMalformedOptions) {
     const std::vector<std::vector<const char*>> cases = {
         {"--frames"}, {"--frames", "-1"}, {"--frames", "ten"}, {"--seed", "99999999999"},
         {"--window", "540"}, {"--window", "10x10"}, {"--utc-offset", "east"}, {"--bogus"}, {"--frame-stats"},
+        {"--clock", "yesterday"}, {"--clock", "2026-13-01T00:00:00Z"}, {"--utc-offset", "15"},
+        {"--utc-offset", "nan"}, {"--data-dir", ""}, {"--input", ""}, {"--scene", ""}, {"--dpi", "-1"},
+        {"--dpi"}, {"--scene"},
     };
     for (const auto& args : cases) {
         std::string error;
         EXPECT_FALSE(Parse(args, error)) << args.front();
         EXPECT_FALSE(error.empty());
+    }
+}
+
+// The README's option table is what a player reads: the usage after an error lists every one of them.
+TEST(CommandLine, UsageListsEveryOptionOfTheReadme) {
+    std::ifstream readme(std::filesystem::path(SPLOTCHLY_SOURCE_DIR) / "README.md");
+    ASSERT_TRUE(readme);
+    // Rows of the option table start "| `--name".
+    const std::string rowStart = "| `--";
+    std::set<std::string> documented;
+    for (std::string line; std::getline(readme, line);) {
+        if (line.rfind(rowStart, 0) != 0) continue;
+        const size_t begin = rowStart.size() - 2;
+        const size_t end = line.find_first_of(" `", begin);
+        if (end != std::string::npos) documented.insert(line.substr(begin, end - begin));
+    }
+    EXPECT_GE(documented.size(), 15u);
+    const std::string usage =
+        engine::CommandLine::Usage({{"--run", "start runs by themselves"}, {"--bot", "the bot plays"}});
+    for (const std::string& option : documented) {
+        EXPECT_NE(usage.find("  " + option + " "), std::string::npos) << option;
     }
 }

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -157,3 +158,31 @@ TEST_F(HeadlessEngine, UnwritableFrameStatsDoNotStopTheGame) {
     EXPECT_EQ(engine.Run(), 0);
     EXPECT_EQ(engine.FramesRun(), 3);
 }
+namespace {
+
+// A window is the phone's screen: without --dpi it is as wide, in inches, as the headless phone
+// screen (1080 pixels at 326 dpi), whatever its size and the monitor's; --dpi wins, 0 = unknown.
+TEST(WindowDpi, MakesTheWindowAsWideAsTheHeadlessScreen) {
+    struct Case {
+        std::optional<float> Given;
+        int Width;
+        float Expected;
+    };
+    const float phoneInches = 1080.0f / engine::Engine::kHeadlessDpi;
+    const Case cases[] = {
+        {std::nullopt, 540, 163.0f}, {std::nullopt, 1080, 326.0f}, {std::nullopt, 720, 720.0f / phoneInches},
+        {std::nullopt, 270, 81.5f},  {0.0f, 540, 0.0f},             {96.0f, 540, 96.0f},
+        {96.0f, 1080, 96.0f},        {326.0f, 540, 326.0f},         {326.0f, 720, 326.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Width) + " px, given " + (c.Given ? std::to_string(*c.Given) : "none"));
+        const float dpi = engine::Engine::WindowDpi(c.Given, c.Width);
+        EXPECT_NEAR(dpi, c.Expected, 1e-3f);
+        // The window's physical width is the phone's unless a density was given.
+        if (!c.Given) {
+            EXPECT_NEAR(static_cast<float>(c.Width) / dpi, phoneInches, 1e-4f);
+        }
+    }
+}
+
+} // namespace

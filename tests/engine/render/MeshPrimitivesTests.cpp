@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 namespace engine {
 namespace {
@@ -66,6 +67,52 @@ TEST(MeshPrimitivesTests, DegenerateCountsAreClampedNotRefused) {
     // A capsule shorter than its diameter becomes a sphere.
     const MeshData capsule = MakeCapsule(0.5f, 0.2f);
     EXPECT_NEAR(capsule.Bounds.Max.y, 0.5f, 1e-4f);
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine {
+namespace {
+
+// Long pieces of the street are split along z: a box keeps its shape and bounds, and no edge runs
+// further than a segment; the split follows the local axis that ends up along world z.
+TEST(MeshPrimitivesTests, LongBoxesAreSplitAlongWorldZ) {
+    struct Case {
+        const char* Name;
+        glm::mat4 ToWorld;
+        glm::ivec3 Expected;
+    };
+    const glm::mat4 terrain = glm::scale(glm::mat4(1.0f), {600.0f, 1.0f, 400.0f});
+    const glm::mat4 turned = glm::rotate(glm::mat4(1.0f), glm::radians(90.0f), {0, 1, 0}) *
+                             glm::scale(glm::mat4(1.0f), {30.0f, 1.0f, 2.0f});
+    const Case cases[] = {
+        {"unit box", glm::mat4(1.0f), {1, 1, 1}},
+        {"terrain", terrain, {1, 1, 40}},
+        {"road tile", glm::scale(glm::mat4(1.0f), {18.8f, 0.1f, 20.0f}), {1, 1, 2}},
+        {"just over one split", glm::scale(glm::mat4(1.0f), {1.0f, 1.0f, 10.5f}), {1, 1, 2}},
+        {"turned a quarter about y", turned, {3, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const glm::ivec3 segments = BendSegments("Primitive/Box", c.ToWorld, 10.0f);
+        EXPECT_EQ(segments, c.Expected);
+        const auto mesh = MakePrimitive("Primitive/Box", segments);
+        ASSERT_TRUE(mesh);
+        EXPECT_EQ(mesh->Bounds.Min, glm::vec3(-0.5f));
+        EXPECT_EQ(mesh->Bounds.Max, glm::vec3(0.5f));
+        float longest = 0.0f;
+        for (size_t i = 0; i < mesh->Indices.size(); i += 3) {
+            for (size_t k = 0; k < 3; ++k) {
+                const glm::vec4 a = c.ToWorld * glm::vec4(mesh->Positions[mesh->Indices[i + k]], 1.0f);
+                const glm::vec4 b = c.ToWorld * glm::vec4(mesh->Positions[mesh->Indices[i + (k + 1) % 3]], 1.0f);
+                longest = std::max(longest, std::abs(a.z - b.z));
+            }
+        }
+        EXPECT_LE(longest, 10.0f + 1e-3f);
+    }
+    EXPECT_EQ(BendSegments("Primitive/Sphere", terrain, 10.0f), glm::ivec3(1));
+    EXPECT_FALSE(MakePrimitive("Meshes/Absent"));
 }
 
 } // namespace

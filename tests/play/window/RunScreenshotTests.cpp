@@ -31,12 +31,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The runner's capsule, feet to the top of the head (assets/Objects/Runner.json).
+constexpr float kRunnerHeight = 1.8f;
 
 struct Shot {
     std::vector<uint8_t> rgba;
@@ -70,13 +74,16 @@ protected:
     void SetUp() override {
         if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
         mDir = fs::temp_directory_path() / ("splotchly_play_window_" + std::to_string(::getpid()));
+    }
+    // The game on a world's save fixture, with the bot and this seed.
+    void Open(const char* fixture = "world2", uint32_t seed = 1) {
         fs::remove_all(mDir);
         fs::create_directories(mDir);
-        fs::copy(fs::path(SPLOTCHLY_SOURCE_DIR) / "tests/fixtures/saves/world2", mDir, fs::copy_options::recursive);
+        fs::copy(fs::path(SPLOTCHLY_SOURCE_DIR) / "tests/fixtures/saves" / fixture, mDir, fs::copy_options::recursive);
         engine::CommandLine options;
         options.FixedStep = true;
         options.HasSeed = true;
-        options.Seed = 1;
+        options.Seed = seed;
         options.DataDir = mDir;
         options.GameFlags = {std::string(PlayOptions::kRun), std::string(PlayOptions::kBot)};
         mEngine = std::make_unique<engine::Engine>(options);
@@ -105,9 +112,11 @@ protected:
         return false;
     }
 
+    // The last frame; written to build/release/screenshots/ when named.
     Shot Take(const char* name) {
         Shot shot;
         EXPECT_TRUE(mEngine->Renderer().Device().ReadPixels({}, shot.rgba, shot.width, shot.height));
+        if (name == nullptr) return shot;
         const fs::path file = fs::path(SPLOTCHLY_BINARY_DIR) / "screenshots" / name;
         fs::create_directories(file.parent_path());
         EXPECT_TRUE(engine::SavePng(file, shot.rgba, shot.width, shot.height));
@@ -116,6 +125,13 @@ protected:
     }
 
     void CheckShot(const Shot& shot) {
+        CheckSkyAndRoad(shot);
+        CheckOveralls(shot);
+    }
+
+    // The top band above the street's far end is the city's sky, and the road's grey lies behind
+    // the runner: neither the terrain nor anything else rises through the street.
+    void CheckSkyAndRoad(const Shot& shot) {
         ASSERT_EQ(shot.width, 540);
         ASSERT_EQ(shot.height, 960);
         ASSERT_NE(BackgroundScroller::instance, nullptr);
@@ -123,14 +139,18 @@ protected:
         ASSERT_NE(skyCamera, nullptr);
         const glm::ivec3 sky = ToBytes(skyCamera->backgroundColor);
 
-        // The top band above the street's far end: mostly the city's sky (clouds and the sun may
-        // cover some of it; the buildings stand at the sides).
+        // The top band above the street's far end: mostly the city's sky (the sun may cover some
+        // of it; the buildings stand at the sides).
         int skyLike = 0;
         int samples = 0;
         for (int y = 5; y < shot.height / 20; y += 8) {
             for (int x = shot.width / 3; x < 2 * shot.width / 3; x += 12) {
                 ++samples;
-                if (Distance(shot.At({x, y}), sky) <= 24) ++skyLike;
+                const glm::ivec3 c = shot.At({x, y});
+                // Clouds drift through the band: plain white counts as sky (the sand-coloured
+                // terrain does not).
+                const bool cloud = c.r > 225 && c.g > 225 && c.b > 225;
+                if (Distance(c, sky) <= 24 || cloud) ++skyLike;
             }
         }
         EXPECT_GE(skyLike * 2, samples) << skyLike << " of " << samples << " near sky " << sky.r << "," << sky.g << "," << sky.b;
@@ -140,17 +160,65 @@ protected:
         ASSERT_NE(RocketController::instance, nullptr);
         engine::Transform& runner = RocketController::instance->GetTransform();
 
-        // The road just behind the runner, below the centre: the road's grey-blue, not the sky.
+        // The road around the runner, below the centre: the road's grey-blue, not the sky nor a
+        // plane over the street. A few spots just behind and ahead on its track, since a patch, an
+        // obstacle or a hole may cover one of them; at least one shows the road.
         const glm::vec3 feet = runner.Position();
-        const glm::ivec2 below = Project(*camera, {feet.x, 0.0f, feet.z - 1.5f}, shot);
-        ASSERT_TRUE(shot.Inside(below)) << below.x << "," << below.y;
-        EXPECT_GT(below.y, shot.height / 2);
-        const glm::ivec3 road = shot.At(below);
-        EXPECT_GT(Distance(road, sky), 40) << road.r << " " << road.g << " " << road.b;
-        EXPECT_LT(std::abs(road.r - road.g), 40) << road.r << " " << road.g << " " << road.b;
-        EXPECT_GE(road.b, road.r - 10);
-        EXPECT_GT(road.r, 30);
-        EXPECT_LT(road.r, 200);
+        int roadLike = 0;
+        std::string seen;
+        for (float back : {1.5f, 0.5f, -3.0f, -6.0f}) {
+            for (float side : {-1.0f, 1.0f}) {
+                const glm::ivec2 below = Project(*camera, {feet.x + side, 0.0f, feet.z - back}, shot);
+                ASSERT_TRUE(shot.Inside(below)) << below.x << "," << below.y;
+                EXPECT_GT(below.y, shot.height / 2);
+                const glm::ivec3 road = shot.At(below);
+                seen += " (" + std::to_string(road.r) + "," + std::to_string(road.g) + "," + std::to_string(road.b) + ")";
+                const bool brightSky = sky.r + sky.g + sky.b > 300;
+                if ((!brightSky || Distance(road, sky) > 40) && std::abs(road.r - road.g) < 40 && road.b >= road.r - 10 &&
+                    road.r > 30 && road.r < 200) {
+                    ++roadLike;
+                }
+            }
+        }
+        EXPECT_GE(roadLike, 1) << "no road grey behind the runner:" << seen;
+    }
+
+    // The runner's feet and the top of its head project inside the view.
+    void CheckRunnerInView(const Shot& shot) {
+        engine::Camera* camera = mEngine->Renderer().MainCamera();
+        ASSERT_NE(camera, nullptr);
+        const glm::vec3 feet = RocketController::instance->GetTransform().Position();
+        for (const glm::vec3& point : {feet, feet + glm::vec3(0.0f, kRunnerHeight, 0.0f)}) {
+            const glm::ivec2 p = Project(*camera, point, shot);
+            // A few pixels of sky above the cap, so the runner reads as inside the view.
+            EXPECT_TRUE(shot.Inside(p) && p.y >= 8) << "runner point at " << p.x << "," << p.y << " (height " << point.y << ")";
+        }
+    }
+
+    // At the top of a jump the ground right under the runner is darker than the road beside it:
+    // the blob shadow. Checked where the road beside is plain road (an obstacle may stand there).
+    void CheckShadowUnderRunner(const Shot& shot) {
+        engine::Camera* camera = mEngine->Renderer().MainCamera();
+        ASSERT_NE(camera, nullptr);
+        const glm::vec3 feet = RocketController::instance->GetTransform().Position();
+        const glm::ivec3 under = shot.At(Project(*camera, {feet.x, 0.0f, feet.z}, shot));
+        for (float side : {-2.0f, 2.0f}) {
+            const glm::ivec2 p = Project(*camera, {feet.x + side, 0.0f, feet.z}, shot);
+            if (!shot.Inside(p)) continue;
+            const glm::ivec3 beside = shot.At(p);
+            if (std::abs(beside.r - beside.g) > 40 || beside.b < beside.r - 10) continue; // not road grey
+            ++mShadowChecks;
+            EXPECT_LT(under.r + under.g + under.b + 15, beside.r + beside.g + beside.b)
+                << "under " << under.r << "," << under.g << "," << under.b << " beside " << beside.r << "," << beside.g
+                << "," << beside.b;
+            return;
+        }
+    }
+
+    void CheckOveralls(const Shot& shot) {
+        engine::Camera* camera = mEngine->Renderer().MainCamera();
+        ASSERT_NE(camera, nullptr);
+        engine::Transform& runner = RocketController::instance->GetTransform();
 
         // The runner's overalls where its hips project: clearly blue.
         engine::Transform* hips = runner.Find("hero/Root/Pelvis");
@@ -171,15 +239,18 @@ protected:
 
     fs::path mDir;
     std::unique_ptr<engine::Engine> mEngine;
+    int mShadowChecks = 0;
 };
 
 TEST_F(RunScreenshot, AtTheStartOfTheRun) {
+    Open();
     ASSERT_TRUE(StepUntilRunStarted(600));
     mEngine->Step();
     CheckShot(Take("run_start_world2.png"));
 }
 
 TEST_F(RunScreenshot, WhileTheBotRuns) {
+    Open();
     ASSERT_TRUE(StepUntilRunStarted(600));
     // Five seconds into the run, on the generated street.
     for (int i = 0; i < 300; ++i) mEngine->Step();
@@ -260,6 +331,86 @@ TEST_F(RunScreenshot, TheBlastWave) {
     const glm::ivec3 wall = shot.At(at);
     EXPECT_GT(wall.r, 200) << wall.r << " " << wall.g << " " << wall.b;
     EXPECT_GT(wall.g, 180) << wall.r << " " << wall.g << " " << wall.b;
+
+// The very first frame shows the game's clear colour, not black, while the first scenes load.
+TEST_F(RunScreenshot, TheFirstFrameIsNotBlack) {
+    Open();
+    mEngine->Step();
+    const Shot shot = Take("first_frame.png");
+    ASSERT_EQ(shot.width, 540);
+    int dark = 0;
+    int samples = 0;
+    for (int y = 10; y < shot.height; y += 50) {
+        for (int x = 10; x < shot.width; x += 50) {
+            ++samples;
+            const glm::ivec3 c = shot.At({x, y});
+            if (c.r + c.g + c.b < 90) ++dark;
+        }
+    }
+    EXPECT_EQ(dark, 0) << dark << " of " << samples << " samples near black";
+}
+
+// World 2 with seed 7 meets an upward bend within its first minute, where the terrain once rose
+// through the street. Every checked frame of the run keeps the sky in the top band and the road
+// around the runner; at the top of each jump the whole runner is inside the view and its shadow
+// darkens the road under it.
+TEST_F(RunScreenshot, WorldTwoSeedSevenKeepsSkyAndRoadThroughTheBends) {
+    Open("world2", 7);
+    ASSERT_TRUE(StepUntilRunStarted(600));
+    int checked = 0;
+    int apexes = 0;
+    int rising = 0;
+    float lastY = 0.0f;
+    for (int frame = 0; frame < 3600; ++frame) {
+        mEngine->Step();
+        const RocketController* runner = RocketController::instance;
+        const bool running = GameEngine::instance != nullptr &&
+                             GameEngine::instance->gameState == GameEngine::GameState::Running && runner != nullptr &&
+                             runner->state == RocketController::State::Running;
+        if (!running) {
+            rising = 0;
+            continue;
+        }
+        const float y = runner->GetTransform().Position().y;
+        const bool atApex = runner->isJumping() && rising >= 3 && y <= lastY;
+        rising = y > lastY + 1e-3f ? rising + 1 : 0;
+        lastY = y;
+        if (atApex && y > 1.0f) {
+            ++apexes;
+            SCOPED_TRACE("apex at frame " + std::to_string(frame) + ", height " + std::to_string(y));
+            const Shot shot = Take(apexes == 1 ? "jump_apex_world2_seed7.png" : nullptr);
+            CheckRunnerInView(shot);
+            CheckShadowUnderRunner(shot);
+        }
+        if (frame % 30 != 0) continue;
+        ++checked;
+        SCOPED_TRACE("frame " + std::to_string(frame));
+        const std::string name = "bends_world2_seed7_" + std::to_string(frame / 60) + "s.png";
+        const Shot shot = Take(frame % 600 == 0 ? name.c_str() : nullptr);
+        CheckSkyAndRoad(shot);
+
+        if (HasFailure()) {
+            (void)engine::SavePng(fs::path(SPLOTCHLY_BINARY_DIR) / "screenshots" / "bends_failed.png", shot.rgba, shot.width,
+                                  shot.height);
+            break;
+        }
+    }
+    EXPECT_GT(checked, 60);
+    EXPECT_GT(apexes, 0);
+    EXPECT_GT(mShadowChecks, 0);
+}
+
+// A run in world 1 and world 3, shot a few seconds in: the same sky and road checks.
+TEST_F(RunScreenshot, WorldsOneAndThreeWhileTheBotRuns) {
+    for (const char* world : {"world1", "world3"}) {
+        SCOPED_TRACE(world);
+        mEngine.reset();
+        Open(world, 3);
+        ASSERT_TRUE(StepUntilRunStarted(600));
+        for (int i = 0; i < 420; ++i) mEngine->Step();
+        if (RocketController::instance->state != RocketController::State::Running) continue;
+        CheckSkyAndRoad(Take((std::string("run_bot_") + world + ".png").c_str()));
+    }
 }
 
 } // namespace

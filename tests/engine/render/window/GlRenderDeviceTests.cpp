@@ -104,6 +104,25 @@ TEST_F(GlRenderDeviceTests, DrawsSkyLitMeshesAndFogAsTheFormulasSay) {
     EXPECT_GT(fogged.b - clear.b, 40);
 }
 
+// The window draws with multisampling where the driver offers it (llvmpipe does): walking out of the
+// near box along its middle row, the edge pixel is a blend of the box and what lies beside it.
+TEST_F(GlRenderDeviceTests, MultisamplingSoftensEdges) {
+    Render(mScene->Fog);
+    if (mDevice->Multisamples() == 0) GTEST_SKIP() << "the driver refused multisampling; drawn without it";
+    EXPECT_GE(mDevice->Multisamples(), 2);
+    const glm::ivec2 centre = PixelOf(mScene->NearFaceCenter);
+    const glm::ivec3 inside = At(centre);
+    int x = centre.x;
+    while (x + 1 < mWidth && std::abs(At({x + 1, centre.y}).r - inside.r) <= kTolerance) ++x;
+    ASSERT_LT(x + 3, mWidth);
+    const glm::ivec3 edge = At({x + 1, centre.y});
+    const glm::ivec3 outside = At({x + 3, centre.y});
+    ASSERT_GT(std::abs(inside.r - outside.r), 40);
+    // Strictly between the two sides, not a hard step.
+    EXPECT_GT(std::min(std::abs(edge.r - inside.r), std::abs(edge.r - outside.r)), kTolerance)
+        << inside.r << " | " << edge.r << " | " << outside.r;
+}
+
 TEST_F(GlRenderDeviceTests, NullDeviceAnswersTheSameStatistics) {
     Render(mScene->Fog);
     NullRenderDevice null(mDevice->ScreenSize());
