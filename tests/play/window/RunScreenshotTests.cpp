@@ -331,6 +331,7 @@ TEST_F(RunScreenshot, TheBlastWave) {
     const glm::ivec3 wall = shot.At(at);
     EXPECT_GT(wall.r, 200) << wall.r << " " << wall.g << " " << wall.b;
     EXPECT_GT(wall.g, 180) << wall.r << " " << wall.g << " " << wall.b;
+}
 
 // The very first frame shows the game's clear colour, not black, while the first scenes load.
 TEST_F(RunScreenshot, TheFirstFrameIsNotBlack) {
