@@ -69,7 +69,10 @@ public:
 
     static void DeclareFields(engine::FieldSet<Room>& fields);
 
-    Room();
+    Room() {
+        spawnPointsRunner.reserve(kReservedSpawnPoints);
+        spawnPointsChompa.reserve(kReservedSpawnPoints);
+    }
 
     void Start() override;
     // A laid room keeps what it had: the pool hands out fresh copies.
