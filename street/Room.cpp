@@ -38,6 +38,11 @@ void Room::DeclareFields(engine::FieldSet<Room>& fields) {
         .Add("excludeFromChallenge", &Room::excludeFromChallenge);
 }
 
+Room::Room() {
+    spawnPointsRunner.reserve(kReservedSpawnPoints);
+    spawnPointsChompa.reserve(kReservedSpawnPoints);
+}
+
 void Room::Start() { CollectSpawnPoints(); }
 
 void Room::CollectSpawnPoints() {

@@ -69,10 +69,7 @@ public:
 
     static void DeclareFields(engine::FieldSet<Room>& fields);
 
-    Room() {
-        spawnPointsRunner.reserve(kReservedSpawnPoints);
-        spawnPointsChompa.reserve(kReservedSpawnPoints);
-    }
+    Room();
 
     void Start() override;
     // A laid room keeps what it had: the pool hands out fresh copies.

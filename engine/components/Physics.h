@@ -41,8 +41,8 @@ struct RaycastHit {
 // reported unless told otherwise.
 class Physics {
 public:
-    // Collider records made with the world: the game's rooms and street need about this many, so
-    // their first activation while a run is warm finds records ready.
+    // Collider records made with the world, so colliders made while a run is warm (a pooled room
+    // activated for the first time) find one ready; past this many, records are made as needed.
     static constexpr int kReservedColliders = 4096;
     static constexpr size_t kReservedHits = 64;
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
