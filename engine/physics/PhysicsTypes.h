@@ -111,8 +111,7 @@ struct CharacterJointDesc {
 };
 
 // Whether a query reports trigger colliders.
-// Whether a query sees triggers: not at all, as well as solid colliders, or nothing but triggers.
-enum class QueryTriggers : uint8_t { Ignore, Collide, Only };
+enum class QueryTriggers : uint8_t { Ignore, Collide };
 
 struct QueryFilter {
     uint32_t LayerMask = 0xFFFFFFFFu;

@@ -20,7 +20,6 @@ struct QueryContext {
     bool Passes(const ColliderRecord* c) const {
         if (c == nullptr || !c->Enabled || !LayerMatrix::IsLayer(c->Layer)) return false;
         if ((Filter.LayerMask >> c->Layer & 1u) == 0) return false;
-        if (Filter.Triggers == QueryTriggers::Only) return c->IsTrigger;
         return !(c->IsTrigger && Filter.Triggers == QueryTriggers::Ignore);
     }
     // Whole-object test; a body's compound is refined per child in the hit.

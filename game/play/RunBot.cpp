@@ -152,7 +152,7 @@ void RunBot::Look(const RocketController& runner, float lookAhead) {
                                   {right, bodyY + kPad, position.z - 0.2f + lookAhead + kPad}, mDeadlyCandidates,
                                   kDeadlyMask, engine::QueryTriggers::Ignore);
     mPhysics->GatherRayCandidates({left, -0.4f - kPad, position.z - kPad}, {right, -0.4f + kPad, position.z + lookAhead + kPad},
-                                  mHoleCandidates, kHoleMask, engine::QueryTriggers::Only);
+                                  mHoleCandidates, kHoleMask, engine::QueryTriggers::Collide);
     for (Ray& ray : mRays) ray.clear = RayClear({ray.x, position.y, position.z}, lookAhead);
 }
 
@@ -227,11 +227,10 @@ RunBot::Ahead RunBot::LookAhead(const glm::vec3& from, float lookAhead) const {
     if (mPhysics->SphereCast(body, kRunnerRadius, forward, hit, lookAhead, kDeadlyMask, engine::QueryTriggers::Ignore)) {
         ahead.deadly = hit.Distance;
     }
-    // Holes: their triggers lie just under the road. Only triggers are asked for: the road's own
-    // colliders beside them would cost the sweep most of its time and are never a hole.
+    // Holes: their triggers lie just under the road.
     const glm::vec3 road{from.x, -0.4f, from.z};
     mHits.clear();
-    const int count = mPhysics->SphereCastAll(road, 0.3f, forward, mHits, lookAhead, kHoleMask, engine::QueryTriggers::Only);
+    const int count = mPhysics->SphereCastAll(road, 0.3f, forward, mHits, lookAhead, kHoleMask, engine::QueryTriggers::Collide);
     for (int i = 0; i < count; ++i) {
         const engine::RaycastHit& h = mHits[static_cast<size_t>(i)];
         if (h.HitCollider != nullptr && h.HitCollider->GetGameObject().GetComponent<Hole>() != nullptr) {

@@ -508,17 +508,6 @@ TEST_F(QueryFixture, RaycastFindsTheNearestThatPassesTheFilter) {
     EXPECT_EQ(all[2].Collider, farBox);
 }
 
-TEST_F(QueryFixture, TriggersOnlyQueriesSeeNothingSolid) {
-    const QueryFilter triggers{(1u << 8) | (1u << 10), QueryTriggers::Only};
-    std::vector<CastHit> all;
-    ASSERT_EQ(world.RaycastAll({0, 0, 0}, {0, 0, 1}, 20, triggers, all), 1);
-    EXPECT_EQ(all[0].Collider, sensor);
-    ASSERT_EQ(world.SphereCastAll({0, 0, 0}, 0.3f, {0, 0, 1}, 20, triggers, all), 1);
-    EXPECT_EQ(all[0].Collider, sensor);
-    CastHit hit;
-    EXPECT_FALSE(world.Raycast({0, 0, 4}, {0, 0, 1}, 20, triggers, hit)); // past the sensor: only solid boxes
-}
-
 TEST_F(QueryFixture, RaysAmongGatheredCandidatesHitExactlyWhatWorldRaysHit) {
     // A falling body (its broadphase box is fattened), a sphere, and shapes beside the lanes.
     ColliderId falling;
@@ -528,10 +517,7 @@ TEST_F(QueryFixture, RaysAmongGatheredCandidatesHitExactlyWhatWorldRaysHit) {
     Run(5);
     const struct {
         QueryFilter Filter;
-    } cases[] = {{{1u << 8, QueryTriggers::Ignore}},
-                 {{1u << 8, QueryTriggers::Collide}},
-                 {{1u << 8, QueryTriggers::Only}},
-                 {{1u << 10, QueryTriggers::Ignore}}};
+    } cases[] = {{{1u << 8, QueryTriggers::Ignore}}, {{1u << 8, QueryTriggers::Collide}}, {{1u << 10, QueryTriggers::Ignore}}};
     for (const auto& c : cases) {
         RayCandidates candidates;
         world.GatherRayCandidates({-2.0f, -0.5f, -1.0f}, {2.0f, 0.5f, 15.0f}, c.Filter, candidates);
