@@ -71,7 +71,8 @@ TEST(CommandLine, UsageListsEveryOptionOfTheReadme) {
     }
     EXPECT_GE(documented.size(), 15u);
     const std::string usage =
-        engine::CommandLine::Usage({{"--run", "start runs by themselves"}, {"--bot", "the bot plays"}});
+        engine::CommandLine::Usage(
+            {{"--run", "start runs by themselves"}, {"--bot", "the bot plays"}, {"--challenge", "challenge runs"}});
     for (const std::string& option : documented) {
         EXPECT_NE(usage.find("  " + option + " "), std::string::npos) << option;
     }

@@ -265,6 +265,7 @@ TEST_F(RunScreenshot, WhileTheBotRuns) {
 // The coins the rooms lay, spinning where they project: their gold where a coin's model sits
 // ahead of the runner, and the model turned between two shots.
 TEST_F(RunScreenshot, CoinsSpinWhereTheyProject) {
+    Open();
     ASSERT_TRUE(StepUntilRunStarted(600));
     engine::Camera* camera = mEngine->Renderer().MainCamera();
     ASSERT_NE(camera, nullptr);
@@ -309,6 +310,7 @@ TEST_F(RunScreenshot, CoinsSpinWhereTheyProject) {
 
 // The blast's wave running up the street: its bright wall where it projects, with the blast view.
 TEST_F(RunScreenshot, TheBlastWave) {
+    Open();
     ASSERT_TRUE(StepUntilRunStarted(600));
     for (int i = 0; i < 120; ++i) mEngine->Step();
     ASSERT_NE(RocketController::instance, nullptr);
