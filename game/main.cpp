@@ -1,14 +1,9 @@
 // The splotchly executable: parses the command line, builds the engine, opens the first scene and runs.
-#include "core/CoreComponents.h"
-#include "run/RunComponents.h"
-#include "services/ServicesComponents.h"
-#include "street/StreetComponents.h"
 #include "engine/app/CommandLine.h"
+#include "game/play/GameComponents.h"
 #include "engine/app/Engine.h"
 #include "engine/log/Log.h"
-#include "game/play/PlayComponents.h"
 #include "game/play/PlayOptions.h"
-#include "meta/MetaComponents.h"
 
 #include <cstdio>
 
@@ -37,12 +32,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "splotchly: %s\n%s", engine.StartFailureText().c_str(), usage.c_str());
         return engine::Engine::kExitUsage;
     }
-    RegisterCoreComponents(engine.Types());
-    RegisterRunComponents(engine.Types());
-    RegisterStreetComponents(engine.Types());
-    RegisterServicesComponents(engine.Types());
-    RegisterMetaComponents(engine.Types());
-    RegisterPlayComponents(engine.Types());
+    RegisterGameComponents(engine.Types());
     engine.OpenFirstScene(kFirstScene);
     return engine.Run();
 }

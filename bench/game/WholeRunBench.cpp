@@ -5,22 +5,17 @@
 // (where the kernel lets a process count its own), heap allocations per warm frame and the peak
 // memory of the process.
 #include "tests/support/AllocationCounter.h"
-#include "core/CoreComponents.h"
+#include "game/play/GameComponents.h"
 #include "core/GameEngine.h"
 #include "core/MySceneManager.h"
 #include "engine/app/Engine.h"
 #include "engine/log/Log.h"
 #include "engine/tween/TweenManager.h"
 #include "game/play/GameStartStandIn.h"
-#include "game/play/PlayComponents.h"
 #include "game/play/PlayOptions.h"
 #include "game/play/RunBot.h"
 #include "game/play/RunFlowStandIn.h"
 #include "run/RocketController.h"
-#include "run/RunComponents.h"
-#include "meta/MetaComponents.h"
-#include "street/StreetComponents.h"
-#include "services/ServicesComponents.h"
 
 #include <benchmark/benchmark.h>
 #include <linux/perf_event.h>
@@ -115,12 +110,7 @@ void WholeRunBot(benchmark::State& state, const char* save) {
             state.SkipWithError("engine init failed");
             return;
         }
-        RegisterCoreComponents(engine->Types());
-        RegisterRunComponents(engine->Types());
-        RegisterMetaComponents(engine->Types());
-        RegisterStreetComponents(engine->Types());
-        RegisterServicesComponents(engine->Types());
-        RegisterPlayComponents(engine->Types());
+        RegisterGameComponents(engine->Types());
         engine->OpenFirstScene("Start");
         state.ResumeTiming();
 

@@ -3,13 +3,8 @@
 // Shared by the run-flow tests: the whole game, headless, from its first scene, on a copy of one
 // of the save fixtures, with the developer options of the run flow.
 
-#include "core/CoreComponents.h"
 #include "engine/app/Engine.h"
-#include "game/play/PlayComponents.h"
-#include "run/RunComponents.h"
-#include "meta/MetaComponents.h"
-#include "street/StreetComponents.h"
-#include "services/ServicesComponents.h"
+#include "game/play/GameComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -52,12 +47,7 @@ public:
         mEngine = std::make_unique<engine::Engine>(options);
         mReady = mEngine->Init(assets);
         if (!mReady) return;
-        RegisterCoreComponents(mEngine->Types());
-        RegisterRunComponents(mEngine->Types());
-        RegisterMetaComponents(mEngine->Types());
-        RegisterStreetComponents(mEngine->Types());
-        RegisterServicesComponents(mEngine->Types());
-        RegisterPlayComponents(mEngine->Types());
+        RegisterGameComponents(mEngine->Types());
         mEngine->OpenFirstScene(firstScene);
     }
     ~PlayGame() {

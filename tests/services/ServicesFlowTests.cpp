@@ -3,14 +3,9 @@
 // after an hour away, the first run reported once and collected, the started-video mark, and
 // every platform stand-in set to fail.
 #include "ServicesFixture.h"
-#include "core/CoreComponents.h"
+#include "game/play/GameComponents.h"
 #include "engine/app/Engine.h"
 #include "engine/log/LogCapture.h"
-#include "game/play/PlayComponents.h"
-#include "meta/MetaComponents.h"
-#include "run/RunComponents.h"
-#include "services/ServicesComponents.h"
-#include "street/StreetComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -64,12 +59,7 @@ protected:
         {
             engine::Engine engine(options);
             EXPECT_TRUE(engine.Init());
-            RegisterCoreComponents(engine.Types());
-            RegisterRunComponents(engine.Types());
-            RegisterStreetComponents(engine.Types());
-            RegisterServicesComponents(engine.Types());
-            RegisterMetaComponents(engine.Types());
-            RegisterPlayComponents(engine.Types());
+            RegisterGameComponents(engine.Types());
             engine.OpenFirstScene("Start");
             EXPECT_EQ(engine.Run(), 0);
             engine::World& world = engine.GetWorld();

@@ -2,15 +2,14 @@
 // world 2's save: at the start of the run and later while the bot is alive and running. Each shot
 // is checked where we know what must be there: the city's sky colour across the top band, the road
 // below the centre, the runner's overalls where its body projects.
-#include "core/CoreComponents.h"
 #include "core/GameEngine.h"
+#include "game/play/GameComponents.h"
 #include "engine/app/Engine.h"
 #include "engine/components/Camera.h"
 #include "engine/components/RenderSystem.h"
 #include "engine/render/ImageFile.h"
 #include "engine/scene/Transform.h"
 #include "game/play/GameStartStandIn.h"
-#include "game/play/PlayComponents.h"
 #include "game/play/PlayOptions.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TemplateLoader.h"
@@ -18,11 +17,7 @@
 #include "run/Coin.h"
 #include "run/PowerupBlast.h"
 #include "run/RocketController.h"
-#include "run/RunComponents.h"
-#include "meta/MetaComponents.h"
 #include "street/BackgroundScroller.h"
-#include "street/StreetComponents.h"
-#include "services/ServicesComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -88,12 +83,7 @@ protected:
         options.GameFlags = {std::string(PlayOptions::kRun), std::string(PlayOptions::kBot)};
         mEngine = std::make_unique<engine::Engine>(options);
         ASSERT_TRUE(mEngine->Init());
-        RegisterCoreComponents(mEngine->Types());
-        RegisterRunComponents(mEngine->Types());
-        RegisterMetaComponents(mEngine->Types());
-        RegisterStreetComponents(mEngine->Types());
-        RegisterServicesComponents(mEngine->Types());
-        RegisterPlayComponents(mEngine->Types());
+        RegisterGameComponents(mEngine->Types());
         mEngine->OpenFirstScene("Start");
     }
     void TearDown() override {

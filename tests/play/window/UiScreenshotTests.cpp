@@ -1,8 +1,8 @@
 // The interface in a real window, checked by its pixels: the engine's UI test scene at three window
 // shapes, the quit dialog over the street, the scene cover in the middle of a reload, and the quit
 // flow with real clicks sent through XTest.
-#include "core/CoreComponents.h"
 #include "core/MySceneManager.h"
+#include "game/play/GameComponents.h"
 #include "engine/app/Engine.h"
 #include "engine/components/RenderSystem.h"
 #include "engine/render/ImageFile.h"
@@ -10,11 +10,8 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
-#include "game/play/PlayComponents.h"
 #include "game/play/PlayOptions.h"
 #include "game/play/RunFlowStandIn.h"
-#include "run/RunComponents.h"
-#include "street/StreetComponents.h"
 #include "ui/DialogManager.h"
 #include "ui/DialogQuit.h"
 
@@ -77,10 +74,7 @@ protected:
         if (game) options.GameFlags = {std::string(PlayOptions::kRun)};
         mEngine = std::make_unique<engine::Engine>(options);
         ASSERT_TRUE(mEngine->Init());
-        RegisterCoreComponents(mEngine->Types());
-        RegisterRunComponents(mEngine->Types());
-        RegisterStreetComponents(mEngine->Types());
-        RegisterPlayComponents(mEngine->Types());
+        RegisterGameComponents(mEngine->Types());
         mEngine->OpenFirstScene(scene);
     }
     void TearDown() override {

@@ -1,20 +1,15 @@
 // A rewarded video during a run, in a real window on the fixed frame: the simulated advert covers
 // the whole window (its colour, the emptying bar), then the road and the sky come back; the back
 // key ends an advert early, unrewarded.
-#include "core/CoreComponents.h"
 #include "engine/app/Engine.h"
+#include "game/play/GameComponents.h"
 #include "engine/platform/AdvertisingNetwork.h"
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderDevice.h"
 #include "engine/components/RenderSystem.h"
 #include "game/play/GameStartStandIn.h"
-#include "game/play/PlayComponents.h"
-#include "meta/MetaComponents.h"
 #include "game/play/PlayOptions.h"
-#include "run/RunComponents.h"
-#include "services/ServicesComponents.h"
 #include "services/VideoAds.h"
-#include "street/StreetComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -79,12 +74,7 @@ protected:
         options.GameFlags = {std::string(PlayOptions::kRun), std::string(PlayOptions::kBot)};
         mEngine = std::make_unique<engine::Engine>(options);
         ASSERT_TRUE(mEngine->Init());
-        RegisterCoreComponents(mEngine->Types());
-        RegisterRunComponents(mEngine->Types());
-        RegisterStreetComponents(mEngine->Types());
-        RegisterServicesComponents(mEngine->Types());
-        RegisterMetaComponents(mEngine->Types());
-        RegisterPlayComponents(mEngine->Types());
+        RegisterGameComponents(mEngine->Types());
         mEngine->OpenFirstScene("Start");
     }
     void TearDown() override {
