@@ -42,6 +42,8 @@ void RunBot::Awake() {
     mHits.reserve(64);
     mDeadlyCandidates.Reserve(kReservedCandidates);
     mHoleCandidates.Reserve(kReservedCandidates);
+    mPickupCandidates.Reserve(kReservedCandidates);
+    mRailCandidates.Reserve(kReservedCandidates);
     for (int i = 0; i < kRayCount; ++i) {
         mRays[static_cast<size_t>(i)].x = (static_cast<float>(i) - static_cast<float>(kRayCount - 1) * 0.5f) * kRaySpacing;
     }
@@ -158,19 +160,51 @@ void RunBot::Look(const RocketController& runner, float lookAhead) {
 
 void RunBot::LookForPickups(const glm::vec3& position, float lookAhead) {
     const glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    // Gathered once, like the lanes' obstacles: the pickup and rail rays are cast among what lies in
+    // the lanes' box instead of each walking the whole physics world.
+    constexpr float kPad = 0.1f;
+    const float left = mRays.front().x - kPad;
+    const float right = mRays.back().x + kPad;
+    mPhysics->GatherRayCandidates({left, kPickupRayHeight - kPad, position.z - kPad},
+                                  {right, kPickupRayHeight + kPad, position.z + lookAhead + kPad}, mPickupCandidates,
+                                  kPickupMask, engine::QueryTriggers::Collide);
+    mPhysics->GatherRayCandidates({left - kPad, kRailRayHeight - kPad, position.z - kPad},
+                                  {right + kPad, kRailRayHeight + kPad, position.z + lookAhead + kPad}, mRailCandidates,
+                                  kRailMask, engine::QueryTriggers::Ignore);
+    engine::RaycastHit hit;
     for (size_t i = 0; i < mRays.size(); ++i) {
         Ray& ray = mRays[i];
-        // On every other ray (a metre apart, less than a coin is wide): a ray is far cheaper than
-        // a box query among many coins.
-        engine::RaycastHit hit;
         ray.pickupZ = std::numeric_limits<float>::infinity();
         ray.pickupIsCoin = false;
-        if (i % 2 == 0 && mPhysics->Raycast({ray.x, kPickupRayHeight, position.z}, forward, hit, lookAhead, kPickupMask,
-                                            engine::QueryTriggers::Collide) &&
+        ray.railAhead = false;
+        // On every other ray (a metre apart, less than a coin is wide): a ray is far cheaper than
+        // a box query among many coins.
+        if (i % 2 == 0 && mPhysics->Raycast(mPickupCandidates, {ray.x, kPickupRayHeight, position.z}, forward, hit, lookAhead) &&
             hit.HitCollider != nullptr) {
             ray.pickupZ = position.z + hit.Distance;
             ray.pickupIsCoin = hit.HitCollider->GetComponent<Coin>() != nullptr;
         }
+    }
+    // A rail is narrower than the lanes are apart, so it is looked for on each lane and halfway to the
+    // next; a rail on either ray walls off the lanes it lies between.
+    for (size_t i = 0; i < mRays.size(); ++i) {
+        for (int half = 0; half < 2; ++half) {
+            if (half == 1 && i + 1 == mRays.size()) break;
+            const float x = mRays[i].x + 0.5f * kRaySpacing * static_cast<float>(half);
+            if (!mPhysics->Raycast(mRailCandidates, {x, kRailRayHeight, position.z}, forward, hit, lookAhead)) continue;
+            mRays[i].railAhead = true;
+            if (half == 1) mRays[i + 1].railAhead = true;
+        }
+    }
+    // A rail already beside the runner is not met by rays from its front: look sideways for it.
+    const glm::vec3 side{position.x, kRailRayHeight, position.z};
+    if (position.x > left && mPhysics->Raycast(mRailCandidates, side, {-1.0f, 0.0f, 0.0f}, hit, position.x - left)) {
+        const float wall = position.x - hit.Distance;
+        for (Ray& ray : mRays) ray.railAhead = ray.railAhead || ray.x <= wall + 0.5f * kRaySpacing;
+    }
+    if (position.x < right && mPhysics->Raycast(mRailCandidates, side, {1.0f, 0.0f, 0.0f}, hit, right - position.x)) {
+        const float wall = position.x + hit.Distance;
+        for (Ray& ray : mRays) ray.railAhead = ray.railAhead || ray.x >= wall - 0.5f * kRaySpacing;
     }
 }
 
@@ -191,7 +225,9 @@ float RunBot::PickupX(const glm::vec3& position, float lookAhead) const {
         const size_t lo = std::max<size_t>(std::min(from, lane), 1) - 1;
         const size_t hi = std::min<size_t>(std::max(from, lane) + 1, kRayCount - 1);
         bool clear = true;
-        for (size_t r = lo; r <= hi && clear; ++r) clear = mRays[r].clear >= lookAhead;
+        // A rail on the way is no danger but the runner cannot cross it: running into its side or
+        // its end holds the runner up.
+        for (size_t r = lo; r <= hi && clear; ++r) clear = mRays[r].clear >= lookAhead && !mRays[r].railAhead;
         if (!clear) continue;
         bestZ = key;
         bestX = ray.x;

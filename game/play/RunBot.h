@@ -46,6 +46,9 @@ public:
     static constexpr uint32_t kPickupMask = 1u << 16;
     // Height at which the lanes are looked down for pickups.
     static constexpr float kPickupRayHeight = 1.1f;
+    // Rails (layer 21, a metre up): a pickup is not gone for across one.
+    static constexpr uint32_t kRailMask = 1u << 21;
+    static constexpr float kRailRayHeight = 1.0f;
 
     void Awake() override;
     void Update() override;
@@ -72,6 +75,8 @@ private:
         // z of the nearest pickup on this ray, infinite for none; whether it is a plain coin.
         float pickupZ = 0.0f;
         bool pickupIsCoin = false;
+        // A rail on this lane within the look ahead, or between the runner and this lane.
+        bool railAhead = false;
     };
 
     void Look(const RocketController& runner, float lookAhead);
@@ -96,6 +101,9 @@ private:
     // gathered once per look so the rays do not each walk the whole physics world.
     engine::RayCandidates mDeadlyCandidates;
     engine::RayCandidates mHoleCandidates;
+    // What the pickup and rail rays may hit, gathered when the pickups are looked for.
+    engine::RayCandidates mPickupCandidates;
+    engine::RayCandidates mRailCandidates;
     bool mFingerDown = false;
     glm::vec2 mFinger{0.0f};
     Gesture mGesture = Gesture::None;
