@@ -156,7 +156,7 @@ TEST_F(TestStreetRun, WithoutInputTheRunnerSlidesIsThrownAndDiesAtTheBarrier) {
 
 // The same run with a swipe up scripted shortly before the barrier: the jump carries it over.
 TEST_F(TestStreetRun, AScriptedSwipeUpJumpsTheBarrier) {
-    ASSERT_TRUE(Open("360 down 0 540 900\n361 move 0 540 980\n362 up 0 540 980\n"));
+    ASSERT_TRUE(Open("216 down 0 540 900\n217 move 0 540 980\n218 up 0 540 980\n"));
     RocketController& runner = *RocketController::instance;
     GameEngine::instance->StartGame();
     runner.StartRun();
@@ -174,7 +174,7 @@ TEST_F(TestStreetRun, AScriptedSwipeUpJumpsTheBarrier) {
 // after the landing; the power-up pickup off to the side stays. With the jump over the barrier the
 // letter ahead shows one of its letters and is collected.
 TEST_F(TestStreetRun, TheRunnerCollectsThePickupsOnItsWay) {
-    ASSERT_TRUE(Open("360 down 0 540 900\n361 move 0 540 980\n362 up 0 540 980\n"));
+    ASSERT_TRUE(Open("216 down 0 540 900\n217 move 0 540 980\n218 up 0 540 980\n"));
     RocketController& runner = *RocketController::instance;
     GameEngine& game = *GameEngine::instance;
     game.StartGame();
