@@ -18,7 +18,6 @@
 #include "street/CameraRigStandIn.h"
 #include "street/DailyChallengeStandIn.h"
 #include "street/DistanceLineStandIn.h"
-#include "street/NavMeshIgnore.h"
 #include "street/Room.h"
 #include "street/RoomBoundary.h"
 #include "street/RoomGenerator.h"
@@ -31,7 +30,6 @@ void RegisterStreetComponents(engine::TypeRegistry& types) {
     types.Register<Room, Poolable>("Room");
     types.Register<SpawnPoint>("SpawnPoint");
     types.Register<RoomBoundary>("RoomBoundary");
-    types.Register<NavMeshIgnore>("NavMeshIgnore");
     types.Register<StreetStandIn>("StreetStandIn");
     types.Register<CameraRigStandIn>("CameraRigStandIn");
     types.Register<DailyChallengeStandIn>("DailyChallengeStandIn");

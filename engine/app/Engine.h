@@ -25,6 +25,7 @@ namespace engine {
 class AudioDevice;
 class DataFolderLock;
 class QuitSignals;
+class Navigation;
 class Physics;
 class RenderSystem;
 class FontLibrary;
@@ -136,6 +137,7 @@ private:
     std::unique_ptr<RenderSystem> mRender;
     std::unique_ptr<World> mWorld;
     std::unique_ptr<Physics> mPhysics; // made with the world, stepped by its PhysicsStep hook
+    std::unique_ptr<Navigation> mNavigation; // made with the world, after the physics it reads
     std::unique_ptr<TemplateLoader> mTemplates;
     std::unique_ptr<SceneManager> mScenes;
     std::unique_ptr<Frontend> mFrontend;

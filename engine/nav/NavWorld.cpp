@@ -179,6 +179,7 @@ void NavWorld::AdoptAll() {
 
 void NavWorld::Adopt(Job& job) {
     mLastBuildSeconds = job.BuildSeconds;
+    ++mRebuildsAdopted;
     mLastTilesBuilt = 0;
     for (TileChange& change : job.Changes) {
         const dtTileRef old = mMesh->getTileRefAt(change.Key.first, change.Key.second, 0);

@@ -72,6 +72,7 @@ public:
     double LastBuildSeconds() const { return mLastBuildSeconds; }
     double LastWaitSeconds() const { return mLastWaitSeconds; }
     int LastTilesBuilt() const { return mLastTilesBuilt; }
+    int RebuildsAdopted() const { return mRebuildsAdopted; }
     // Runs on the worker before each rebuild (tests slow it down with it).
     void SetWorkerHookForTests(std::function<void()> hook);
 
@@ -125,6 +126,7 @@ private:
     double mLastBuildSeconds = 0.0;
     double mLastWaitSeconds = 0.0;
     int mLastTilesBuilt = 0;
+    int mRebuildsAdopted = 0;
 };
 
 } // namespace engine

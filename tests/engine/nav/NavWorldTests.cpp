@@ -1,5 +1,7 @@
 #include "engine/nav/NavWorld.h"
 
+#include "engine/nav/NavSourceShapes.h"
+
 #include "engine/log/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -14,25 +16,7 @@ namespace {
 
 constexpr float kStep = 0.0166667f;
 
-// A solid box as the scene side hands it over: eight corners, twelve triangles.
-NavSource Box(glm::vec3 min, glm::vec3 max) {
-    NavSource s;
-    s.BoundsMin = min;
-    s.BoundsMax = max;
-    for (int i = 0; i < 8; ++i) {
-        s.Vertices.push_back((i & 1) ? max.x : min.x);
-        s.Vertices.push_back((i & 2) ? max.y : min.y);
-        s.Vertices.push_back((i & 4) ? max.z : min.z);
-    }
-    // Faces wound so their normals point out (Recast takes counter-clockwise seen from outside).
-    s.Triangles = {2, 6, 7, 2, 7, 3,  // top
-                   0, 1, 5, 0, 5, 4,  // bottom
-                   0, 4, 6, 0, 6, 2,  // -x
-                   1, 3, 7, 1, 7, 5,  // +x
-                   0, 2, 3, 0, 3, 1,  // -z
-                   4, 5, 7, 4, 7, 6}; // +z
-    return s;
-}
+NavSource Box(glm::vec3 min, glm::vec3 max) { return MakeBoxSource(glm::mat4(1.0f), (min + max) * 0.5f, (max - min) * 0.5f); }
 
 NavSource Floor(float x0, float z0, float x1, float z1) { return Box({x0, -1.0f, z0}, {x1, 0.0f, z1}); }
 
