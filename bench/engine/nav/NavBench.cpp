@@ -39,7 +39,8 @@ void BM_RoomTileRebuild(benchmark::State& state) {
     int tiles = 0;
     int64_t frame = 1;
     for (auto _ : state) {
-        const bool grow = (frame % 2) == 1;
+        // Laid and taken away in turn, so every round has the room's tiles to build or drop.
+        const bool grow = (frame % 4) == 1;
         nav.RequestRebuild(grow ? longer : street, {}, frame);
         nav.AdoptDue(frame + 1);
         frame += 2;
