@@ -18,6 +18,9 @@
 #include "street/CameraRigStandIn.h"
 #include "street/DailyChallengeStandIn.h"
 #include "street/DistanceLineStandIn.h"
+#include "street/AIAgent.h"
+#include "street/NavMeshController.h"
+#include "street/NavMeshJumpTrigger.h"
 #include "street/Room.h"
 #include "street/RoomBoundary.h"
 #include "street/RoomGenerator.h"
@@ -31,6 +34,10 @@ void RegisterStreetComponents(engine::TypeRegistry& types) {
     types.Register<SpawnPoint>("SpawnPoint");
     types.Register<RoomBoundary>("RoomBoundary");
     types.Register<StreetStandIn>("StreetStandIn");
+    // Rival navigation.
+    RegisterSingleton<NavMeshController>(types, "NavMeshController");
+    types.Register<AIAgent>("AIAgent");
+    types.Register<NavMeshJumpTrigger>("NavMeshJumpTrigger");
     types.Register<CameraRigStandIn>("CameraRigStandIn");
     types.Register<DailyChallengeStandIn>("DailyChallengeStandIn");
     types.Register<DistanceLineStandIn>("DistanceLineStandIn");

@@ -29,29 +29,35 @@ bool IsLeftOut(const Collider& collider) {
     return false;
 }
 
-NavSource SourceOf(const Collider& collider) {
+// Boxes, spheres and capsules become boxes (a ball or a post blocks its box); meshes their triangles.
+void FillSource(NavSource& out, const Collider& collider) {
     const Transform& t = collider.GetTransform();
-    const ShapeDesc shape = collider.BuildShape(t.LossyScale());
     const glm::mat4 place = glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+    const ShapeDesc shape = collider.BuildShape(t.LossyScale());
     switch (shape.Type) {
     case ShapeType::Box:
-        return MakeBoxSource(place, shape.Center, shape.HalfExtents);
+        FillBoxSource(out, place, shape.Center, shape.HalfExtents);
+        return;
     case ShapeType::Sphere:
-        return MakeBoxSource(place, shape.Center, glm::vec3(shape.Radius));
+        FillBoxSource(out, place, shape.Center, glm::vec3(shape.Radius));
+        return;
     case ShapeType::Capsule: {
         glm::vec3 half(shape.Radius);
         half[std::clamp(shape.Axis, 0, 2)] = std::max(shape.Radius, shape.Height * 0.5f);
-        return MakeBoxSource(place, shape.Center, half);
+        FillBoxSource(out, place, shape.Center, half);
+        return;
     }
     case ShapeType::Mesh:
-        return MakeMeshSource(place, shape.Vertices, shape.Indices);
+        FillMeshSource(out, place, shape.Vertices, shape.Indices);
+        return;
     }
-    return {};
 }
 
 } // namespace
 
 Navigation::Navigation(World& world) : mWorld(world) {
+    mLinkScratch.reserve(64);
+    mAgents.reserve(64);
     world.SetService<Navigation>(this);
     world.AddPhaseHook(FramePhase::BeforeStarts, [this] {
         if (mBackend) mBackend->AdoptDue(mWorld.GetTime().frameCount());
@@ -89,9 +95,10 @@ void Navigation::DetachSurface(NavMeshSurface& surface) {
     mRebuildRequested = false;
 }
 
-void Navigation::Gather() {
-    mSources.clear();
-    mLinks.clear();
+void Navigation::Submit() {
+    mRebuildRequested = false;
+    if (!mBackend) return;
+    NavWorld::Snapshot& snap = mBackend->BeginRebuild();
     const uint32_t mask = mSurface->LayerMask();
     if (Physics* physics = mWorld.Service<Physics>()) {
         for (const Collider* collider : physics->Scene().Colliders()) {
@@ -101,21 +108,15 @@ void Navigation::Gather() {
             const int layer = collider->GetGameObject().Layer();
             if (layer < 0 || layer > 31 || (mask & (1u << layer)) == 0) continue;
             if (IsLeftOut(*collider)) continue;
-            mSources.push_back(SourceOf(*collider));
+            FillSource(snap.AddSource(), *collider);
         }
     }
-    std::vector<NavMeshLink*> links;
-    mWorld.FindObjectsOfType<NavMeshLink>(links);
-    for (const NavMeshLink* link : links) {
-        if (link->IsActiveAndEnabled()) mLinks.push_back(link->Desc());
+    mLinkScratch.clear();
+    mWorld.FindObjectsOfType<NavMeshLink>(mLinkScratch);
+    for (const NavMeshLink* link : mLinkScratch) {
+        if (link->IsActiveAndEnabled()) snap.Links.push_back(link->Desc());
     }
-}
-
-void Navigation::Submit() {
-    mRebuildRequested = false;
-    if (!mBackend) return;
-    Gather();
-    mBackend->RequestRebuild(std::move(mSources), std::move(mLinks), mWorld.GetTime().frameCount());
+    mBackend->SubmitRebuild(mWorld.GetTime().frameCount());
 }
 
 void Navigation::BuildNow() {

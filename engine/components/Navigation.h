@@ -10,6 +10,7 @@
 namespace engine {
 
 class NavMeshAgent;
+class NavMeshLink;
 class NavMeshSurface;
 class NavWorld;
 class World;
@@ -43,14 +44,12 @@ public:
 
 private:
     void Submit();
-    void Gather();
 
     World& mWorld;
     NavMeshSurface* mSurface = nullptr;
     std::unique_ptr<NavWorld> mBackend;
     std::vector<NavMeshAgent*> mAgents;
-    std::vector<NavSource> mSources;
-    std::vector<NavLinkDesc> mLinks;
+    std::vector<NavMeshLink*> mLinkScratch;
     bool mRebuildRequested = false;
 };
 

@@ -17,18 +17,23 @@ void AddVertex(NavSource& s, const glm::vec3& p) {
     s.BoundsMax = glm::max(s.BoundsMax, p);
 }
 
-NavSource Empty() {
-    NavSource s;
+void Reset(NavSource& s) {
+    s.Vertices.clear();
+    s.Triangles.clear();
     s.BoundsMin = glm::vec3(3.4e38f);
     s.BoundsMax = glm::vec3(-3.4e38f);
-    return s;
 }
 
 } // namespace
 
 NavSource MakeBoxSource(const glm::mat4& toWorld, const glm::vec3& centre, const glm::vec3& halfExtents) {
-    NavSource s = Empty();
-    s.Vertices.reserve(24);
+    NavSource s;
+    FillBoxSource(s, toWorld, centre, halfExtents);
+    return s;
+}
+
+void FillBoxSource(NavSource& s, const glm::mat4& toWorld, const glm::vec3& centre, const glm::vec3& halfExtents) {
+    Reset(s);
     for (int i = 0; i < 8; ++i) {
         const glm::vec3 local = centre + glm::vec3((i & 1) ? halfExtents.x : -halfExtents.x,
                                                    (i & 2) ? halfExtents.y : -halfExtents.y,
@@ -40,12 +45,11 @@ NavSource MakeBoxSource(const glm::mat4& toWorld, const glm::vec3& centre, const
     if (glm::determinant(glm::mat3(toWorld)) < 0.0f) {
         for (size_t t = 0; t < s.Triangles.size(); t += 3) std::swap(s.Triangles[t + 1], s.Triangles[t + 2]);
     }
-    return s;
 }
 
-NavSource MakeMeshSource(const glm::mat4& toWorld, std::span<const glm::vec3> vertices, std::span<const uint32_t> indices) {
-    NavSource s = Empty();
-    s.Vertices.reserve(vertices.size() * 3);
+void FillMeshSource(NavSource& s, const glm::mat4& toWorld, std::span<const glm::vec3> vertices,
+                    std::span<const uint32_t> indices) {
+    Reset(s);
     for (const glm::vec3& v : vertices) AddVertex(s, glm::vec3(toWorld * glm::vec4(v, 1.0f)));
     for (size_t t = 0; t + 2 < indices.size(); t += 3) {
         if (indices[t] >= vertices.size() || indices[t + 1] >= vertices.size() || indices[t + 2] >= vertices.size()) continue;
@@ -53,7 +57,6 @@ NavSource MakeMeshSource(const glm::mat4& toWorld, std::span<const glm::vec3> ve
                                                static_cast<int>(indices[t + 2])});
     }
     if (vertices.empty()) s.BoundsMin = s.BoundsMax = glm::vec3(toWorld[3]);
-    return s;
 }
 
 } // namespace engine

@@ -30,7 +30,14 @@ using DetailPtr = std::unique_ptr<rcPolyMeshDetail, RecastDeleter<rcPolyMeshDeta
 
 void NavTileData::Free::operator()(unsigned char* data) const { dtFree(data); }
 
-NavTileBuilder::NavTileBuilder(const NavSurfaceSettings& settings) : mSettings(settings) {}
+NavTileBuilder::NavTileBuilder(const NavSurfaceSettings& settings) : mSettings(settings) {
+    mAreas.reserve(4096);
+    for (auto* v : {&mLinkVerts, &mLinkRadii}) v->reserve(384);
+    mLinkDirs.reserve(64);
+    mLinkAreas.reserve(64);
+    mLinkFlags.reserve(64);
+    mLinkIds.reserve(64);
+}
 
 float NavTileBuilder::TileWidth() const { return static_cast<float>(mSettings.TileSizeCells) * mSettings.CellSize; }
 
@@ -83,7 +90,7 @@ NavTileData NavTileBuilder::Build(int tileX, int tileZ, std::span<const NavSourc
     rcContext ctx(false);
     HeightfieldPtr solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) return {};
-    std::vector<unsigned char> areas;
+    std::vector<unsigned char>& areas = mAreas;
     for (const NavSource* src : sources) {
         const int nv = static_cast<int>(src->Vertices.size() / 3);
         const int nt = static_cast<int>(src->Triangles.size() / 3);
@@ -125,12 +132,18 @@ NavTileData NavTileBuilder::Build(int tileX, int tileZ, std::span<const NavSourc
     // it is built from (heights round up), while link ends are placed on those tops: lifted by a
     // cell, a link on a top falls inside the band Detour accepts around the tile's surface.
     const float lift = cfg.ch;
-    std::vector<float> linkVerts;
-    std::vector<float> linkRadii;
-    std::vector<unsigned char> linkDirs;
-    std::vector<unsigned char> linkAreas;
-    std::vector<unsigned short> linkFlags;
-    std::vector<unsigned int> linkIds;
+    std::vector<float>& linkVerts = mLinkVerts;
+    std::vector<float>& linkRadii = mLinkRadii;
+    std::vector<unsigned char>& linkDirs = mLinkDirs;
+    std::vector<unsigned char>& linkAreas = mLinkAreas;
+    std::vector<unsigned short>& linkFlags = mLinkFlags;
+    std::vector<unsigned int>& linkIds = mLinkIds;
+    linkVerts.clear();
+    linkRadii.clear();
+    linkDirs.clear();
+    linkAreas.clear();
+    linkFlags.clear();
+    linkIds.clear();
     for (size_t i = 0; i < links.size(); ++i) {
         const NavLinkDesc& l = links[i];
         if (l.Start.x < tileMin.x || l.Start.x >= tileMax.x || l.Start.z < tileMin.z || l.Start.z >= tileMax.z) continue;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace engine {
 
@@ -19,7 +20,7 @@ struct NavTileData {
 
 // Builds one tile of the surface from the sources that reach into it (Recast: rasterise, filter,
 // regions, contours, polygons, detail) and the links starting in it. Pure: the same input gives
-// the same bytes, on any thread. Polygons get area 0 and flag 1, links flag 1.
+// the same bytes. Polygons get area 0 and flag 1, links flag 1.
 class NavTileBuilder {
 public:
     explicit NavTileBuilder(const NavSurfaceSettings& settings);
@@ -33,6 +34,14 @@ public:
 
 private:
     NavSurfaceSettings mSettings;
+    // Scratch kept between builds; a builder is used by one thread at a time.
+    mutable std::vector<unsigned char> mAreas;
+    mutable std::vector<float> mLinkVerts;
+    mutable std::vector<float> mLinkRadii;
+    mutable std::vector<unsigned char> mLinkDirs;
+    mutable std::vector<unsigned char> mLinkAreas;
+    mutable std::vector<unsigned short> mLinkFlags;
+    mutable std::vector<unsigned int> mLinkIds;
 };
 
 } // namespace engine

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 namespace engine {
 
@@ -64,6 +65,25 @@ NavWorld::NavWorld(const NavSurfaceSettings& settings)
         LogError("Navigation: the surface could not be set up");
     }
     mAgents.resize(static_cast<size_t>(mSettings.MaxAgents));
+    for (size_t j = 0; j < kReservedJobs; ++j) {
+        auto job = std::make_unique<Job>();
+        job->Input.Sources.resize(kReservedSources);
+        for (NavSource& src : job->Input.Sources) {
+            src.Vertices.reserve(24);
+            src.Triangles.reserve(36);
+        }
+        job->Input.Links.reserve(64);
+        job->Changes.reserve(256);
+        mFree.push_back(job.get());
+        mJobs.push_back(std::move(job));
+    }
+    mPending.reserve(kReservedJobs);
+    mToBuild.reserve(kReservedJobs);
+    mTileHashes.reserve(kReservedSources);
+    mNewHashes.reserve(kReservedSources);
+    mTileSources.reserve(kReservedSources * 8);
+    mSourceHashes.reserve(kReservedSources);
+    mTileInputs.reserve(kReservedSources);
     mWorker = std::thread([this] { WorkerLoop(); });
 }
 
@@ -81,17 +101,53 @@ void NavWorld::SetWorkerHookForTests(std::function<void()> hook) {
     mWorkerHook = std::move(hook);
 }
 
-void NavWorld::RequestRebuild(std::vector<NavSource> sources, std::vector<NavLinkDesc> links, int64_t frame) {
-    auto job = std::make_unique<Job>();
+NavSource& NavWorld::Snapshot::AddSource() {
+    if (SourceCount == Sources.size()) Sources.emplace_back();
+    NavSource& s = Sources[SourceCount++];
+    s.Vertices.clear();
+    s.Triangles.clear();
+    return s;
+}
+
+NavWorld::Job* NavWorld::TakeFreeJob() {
+    std::lock_guard lock(mMutex);
+    if (mFree.empty()) {
+        mJobs.push_back(std::make_unique<Job>());
+        mFree.push_back(mJobs.back().get());
+        mPending.reserve(mJobs.size());
+        mToBuild.reserve(mJobs.size());
+    }
+    Job* job = mFree.back();
+    mFree.pop_back();
+    return job;
+}
+
+NavWorld::Snapshot& NavWorld::BeginRebuild() {
+    if (mFilling == nullptr) mFilling = TakeFreeJob();
+    mFilling->Input.SourceCount = 0;
+    mFilling->Input.Links.clear();
+    return mFilling->Input;
+}
+
+void NavWorld::SubmitRebuild(int64_t frame) {
+    if (mFilling == nullptr) return;
+    Job* job = mFilling;
+    mFilling = nullptr;
     job->DueFrame = frame + std::max(1, mSettings.AdoptAfterFrames);
-    job->Sources = std::move(sources);
-    job->Links = std::move(links);
+    job->Done = false;
     {
         std::lock_guard lock(mMutex);
-        mToBuild.push_back(job.get());
-        mPending.push_back(std::move(job));
+        mToBuild.push_back(job);
+        mPending.push_back(job);
     }
     mWake.notify_one();
+}
+
+void NavWorld::RequestRebuild(std::vector<NavSource> sources, std::vector<NavLinkDesc> links, int64_t frame) {
+    Snapshot& snap = BeginRebuild();
+    for (NavSource& src : sources) snap.AddSource() = std::move(src);
+    snap.Links = std::move(links);
+    SubmitRebuild(frame);
 }
 
 void NavWorld::WorkerLoop() {
@@ -103,7 +159,7 @@ void NavWorld::WorkerLoop() {
             mWake.wait(lock, [this] { return mStopping || !mToBuild.empty(); });
             if (mStopping) return;
             job = mToBuild.front();
-            mToBuild.pop_front();
+            mToBuild.erase(mToBuild.begin());
             hook = mWorkerHook;
         }
         if (hook) hook();
@@ -117,59 +173,76 @@ void NavWorld::WorkerLoop() {
 }
 
 // On the worker: which tiles each source reaches (its border included), what each tile is built
-// from, and the tiles whose inputs differ from their last build.
+// from, and the tiles whose inputs differ from their last build. Sorted vectors kept between
+// rebuilds rather than maps, so a warm rebuild allocates nothing here either.
 void NavWorld::RunJob(Job& job) {
     const auto start = std::chrono::steady_clock::now();
     const float width = mBuilder.TileWidth();
     const float border = (std::ceil(mSettings.AgentRadius / mSettings.CellSize) + 3.0f) * mSettings.CellSize;
-    std::map<TileKey, std::vector<const NavSource*>> tiles;
-    std::map<TileKey, uint64_t> hashes;
-    for (const NavSource& src : job.Sources) {
-        const uint64_t h = HashSource(src);
+    const Snapshot& in = job.Input;
+    job.Changes.clear();
+    mTileSources.clear();
+    mSourceHashes.clear();
+    for (size_t i = 0; i < in.SourceCount; ++i) {
+        const NavSource& src = in.Sources[i];
+        mSourceHashes.push_back(HashSource(src));
         const int x0 = FloorDiv(src.BoundsMin.x - border, width);
         const int x1 = FloorDiv(src.BoundsMax.x + border, width);
         const int z0 = FloorDiv(src.BoundsMin.z - border, width);
         const int z1 = FloorDiv(src.BoundsMax.z + border, width);
         for (int z = z0; z <= z1; ++z) {
-            for (int x = x0; x <= x1; ++x) {
-                tiles[{x, z}].push_back(&src);
-                uint64_t& th = hashes[{x, z}];
-                if (th == 0) th = 14695981039346656037ull;
-                th = Fnv(th, &h, sizeof(h));
-            }
+            for (int x = x0; x <= x1; ++x) mTileSources.push_back({{x, z}, static_cast<uint32_t>(i)});
         }
     }
-    for (const NavLinkDesc& l : job.Links) {
-        auto it = hashes.find({FloorDiv(l.Start.x, width), FloorDiv(l.Start.z, width)});
-        if (it == hashes.end()) continue;
+    std::sort(mTileSources.begin(), mTileSources.end());
+    mNewHashes.clear();
+    for (const TileSource& ts : mTileSources) {
+        if (mNewHashes.empty() || mNewHashes.back().Key != ts.Key) mNewHashes.push_back({ts.Key, 14695981039346656037ull});
+        mNewHashes.back().Hash = Fnv(mNewHashes.back().Hash, &mSourceHashes[ts.Source], sizeof(uint64_t));
+    }
+    const auto byKey = [](const TileHash& h, const TileKey& k) { return h.Key < k; };
+    for (const NavLinkDesc& l : in.Links) {
+        const TileKey key{FloorDiv(l.Start.x, width), FloorDiv(l.Start.z, width)};
+        auto it = std::lower_bound(mNewHashes.begin(), mNewHashes.end(), key, byKey);
+        if (it == mNewHashes.end() || it->Key != key) continue;
         const float data[8] = {l.Start.x, l.Start.y, l.Start.z, l.End.x, l.End.y, l.End.z, l.Radius,
                                l.Bidirectional ? 1.0f : 0.0f};
-        it->second = Fnv(it->second, data, sizeof(data));
+        it->Hash = Fnv(it->Hash, data, sizeof(data));
     }
-    for (const auto& [key, hash] : mTileHashes) {
-        if (!hashes.contains(key)) job.Changes.push_back({key, {}});
+    for (const TileHash& old : mTileHashes) {
+        auto it = std::lower_bound(mNewHashes.begin(), mNewHashes.end(), old.Key, byKey);
+        if (it == mNewHashes.end() || it->Key != old.Key) job.Changes.push_back({old.Key, {}});
     }
-    for (const auto& [key, hash] : hashes) {
-        auto old = mTileHashes.find(key);
-        if (old != mTileHashes.end() && old->second == hash) continue;
-        const std::vector<const NavSource*>& srcs = tiles[key];
-        job.Changes.push_back({key, mBuilder.Build(key.first, key.second, srcs, job.Links)});
+    const std::span<const NavLinkDesc> links(in.Links);
+    size_t first = 0;
+    for (const TileHash& now : mNewHashes) {
+        size_t last = first;
+        while (last < mTileSources.size() && mTileSources[last].Key == now.Key) ++last;
+        auto old = std::lower_bound(mTileHashes.begin(), mTileHashes.end(), now.Key, byKey);
+        if (old == mTileHashes.end() || old->Key != now.Key || old->Hash != now.Hash) {
+            mTileInputs.clear();
+            for (size_t k = first; k < last; ++k) mTileInputs.push_back(&in.Sources[mTileSources[k].Source]);
+            job.Changes.push_back({now.Key, mBuilder.Build(now.Key.first, now.Key.second, mTileInputs, links)});
+        }
+        first = last;
     }
-    mTileHashes = std::move(hashes);
+    mTileHashes.swap(mNewHashes);
     job.BuildSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void NavWorld::AdoptDue(int64_t frame) {
     while (!mPending.empty() && mPending.front()->DueFrame <= frame) {
+        Job* job = mPending.front();
         const auto start = std::chrono::steady_clock::now();
         {
             std::unique_lock lock(mMutex);
-            Job* job = mPending.front().get();
             mDone.wait(lock, [job] { return job->Done; });
         }
         mLastWaitSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        Adopt(*mPending.front());
-        mPending.pop_front();
+        Adopt(*job);
+        std::lock_guard lock(mMutex);
+        mPending.erase(mPending.begin());
+        mFree.push_back(job);
     }
 }
 
@@ -192,6 +265,7 @@ void NavWorld::Adopt(Job& job) {
             LogErrorF("Navigation: tile ({}, {}) could not be added", change.Key.first, change.Key.second);
         }
     }
+    job.Changes.clear();
 }
 
 int NavWorld::TileCount() const {

@@ -5,9 +5,7 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -28,6 +26,11 @@ namespace engine {
 // but the tile building happens on the caller's thread.
 class NavWorld {
 public:
+    // Made with the world, so warm rebuilds allocate nothing until the scene holds more sources (or
+    // more rebuilds are in flight) than this.
+    static constexpr size_t kReservedSources = 1024;
+    static constexpr size_t kReservedJobs = 2;
+
     explicit NavWorld(const NavSurfaceSettings& settings);
     ~NavWorld(); // stops the worker (a build in flight is finished and thrown away)
     NavWorld(const NavWorld&) = delete;
@@ -37,6 +40,17 @@ public:
 
     // Queues a rebuild from these sources and links, adopted by AdoptDue at frame + AdoptAfterFrames.
     void RequestRebuild(std::vector<NavSource> sources, std::vector<NavLinkDesc> links, int64_t frame);
+    // The same without allocating once warm: fill the snapshot BeginRebuild hands out (its buffers
+    // are reused from earlier rebuilds), then SubmitRebuild.
+    struct Snapshot {
+        std::vector<NavSource> Sources; // only the first SourceCount are used
+        size_t SourceCount = 0;
+        std::vector<NavLinkDesc> Links;
+        // The next source to fill, its buffers kept.
+        NavSource& AddSource();
+    };
+    Snapshot& BeginRebuild();
+    void SubmitRebuild(int64_t frame);
     // Adopts every queued rebuild due by this frame, in order.
     void AdoptDue(int64_t frame);
     // Adopts every queued rebuild now (tests and loading).
@@ -82,10 +96,18 @@ private:
         TileKey Key;
         NavTileData Data; // empty: the tile goes
     };
+    struct TileSource {
+        TileKey Key;
+        uint32_t Source = 0;
+        bool operator<(const TileSource& o) const { return Key != o.Key ? Key < o.Key : Source < o.Source; }
+    };
+    struct TileHash {
+        TileKey Key;
+        uint64_t Hash = 0;
+    };
     struct Job {
         int64_t DueFrame = 0;
-        std::vector<NavSource> Sources;
-        std::vector<NavLinkDesc> Links;
+        Snapshot Input;
         std::vector<TileChange> Changes;
         double BuildSeconds = 0.0;
         bool Done = false;
@@ -111,14 +133,25 @@ private:
     std::unique_ptr<dtQueryFilter> mFilter;
     std::vector<AgentSlot> mAgents;
 
-    // The worker's own record of what each tile was last built from.
-    std::map<TileKey, uint64_t> mTileHashes;
+    Job* TakeFreeJob();
+
+    // The worker's own record of what each tile was last built from (sorted by tile), and its
+    // scratch, kept between rebuilds.
+    std::vector<TileHash> mTileHashes;
+    std::vector<TileHash> mNewHashes;
+    std::vector<TileSource> mTileSources;
+    std::vector<uint64_t> mSourceHashes;
+    std::vector<const NavSource*> mTileInputs;
 
     std::mutex mMutex;
     std::condition_variable mWake;
     std::condition_variable mDone;
-    std::deque<std::unique_ptr<Job>> mPending; // oldest first; the worker takes them in order
-    std::deque<Job*> mToBuild;                  // the worker's queue, into mPending
+    // Jobs are made once and reused, so a warm rebuild allocates nothing on this thread.
+    std::vector<std::unique_ptr<Job>> mJobs;
+    std::vector<Job*> mFree;
+    Job* mFilling = nullptr;
+    std::vector<Job*> mPending; // oldest first; the worker takes them in order
+    std::vector<Job*> mToBuild; // the worker's queue, a tail of mPending
     bool mStopping = false;
     std::function<void()> mWorkerHook;
     std::thread mWorker;
