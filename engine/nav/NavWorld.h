@@ -29,7 +29,7 @@ public:
     // Made with the world, so warm rebuilds allocate nothing until the scene holds more sources (or
     // more rebuilds are in flight) than this.
     static constexpr size_t kReservedSources = 1024;
-    static constexpr size_t kReservedJobs = 2;
+    static constexpr size_t kReservedJobs = 4;
 
     explicit NavWorld(const NavSurfaceSettings& settings);
     ~NavWorld(); // stops the worker (a build in flight is finished and thrown away)
