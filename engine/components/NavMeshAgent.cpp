@@ -41,6 +41,11 @@ void NavMeshAgent::OnDisable() {
     mNav = nullptr;
 }
 
+NavWorld* NavMeshAgent::Crowd() const {
+    NavWorld* backend = mNav != nullptr ? mNav->Backend() : nullptr;
+    return mId != kNoNavAgent ? backend : nullptr;
+}
+
 void NavMeshAgent::Join() {
     NavWorld* backend = mNav != nullptr ? mNav->Backend() : nullptr;
     if (backend == nullptr || mId != kNoNavAgent) return;
@@ -51,14 +56,12 @@ void NavMeshAgent::Join() {
 }
 
 void NavMeshAgent::Leave() {
-    NavWorld* backend = mNav != nullptr ? mNav->Backend() : nullptr;
-    if (backend != nullptr && mId != kNoNavAgent) backend->RemoveAgent(mId);
+    if (NavWorld* crowd = Crowd()) crowd->RemoveAgent(mId);
     mId = kNoNavAgent;
 }
 
 void NavMeshAgent::PushParams() {
-    NavWorld* backend = mNav != nullptr ? mNav->Backend() : nullptr;
-    if (backend != nullptr && mId != kNoNavAgent) backend->SetAgentParams(mId, Params());
+    if (NavWorld* crowd = Crowd()) crowd->SetAgentParams(mId, Params());
 }
 
 void NavMeshAgent::SetSpeed(float speed) {
@@ -82,39 +85,37 @@ void NavMeshAgent::SetStoppingDistance(float distance) {
 }
 
 bool NavMeshAgent::SetDestination(const glm::vec3& goal) {
-    NavWorld* backend = mNav != nullptr ? mNav->Backend() : nullptr;
-    return backend != nullptr && mId != kNoNavAgent && backend->SetDestination(mId, goal);
+    NavWorld* crowd = Crowd();
+    return crowd != nullptr && crowd->SetDestination(mId, goal);
 }
 
 void NavMeshAgent::ResetPath() {
-    NavWorld* backend = mNav != nullptr ? mNav->Backend() : nullptr;
-    if (backend != nullptr && mId != kNoNavAgent) backend->ClearPath(mId);
+    if (NavWorld* crowd = Crowd()) crowd->ClearPath(mId);
 }
 
 glm::vec3 NavMeshAgent::NextPosition() const {
-    const NavWorld* backend = mNav != nullptr ? mNav->Backend() : nullptr;
-    if (backend == nullptr || mId == kNoNavAgent) return GetTransform().Position();
-    return backend->NextPosition(mId);
+    const NavWorld* crowd = Crowd();
+    return crowd != nullptr ? crowd->NextPosition(mId) : GetTransform().Position();
 }
 
 glm::vec3 NavMeshAgent::Velocity() const {
-    const NavWorld* backend = mNav != nullptr ? mNav->Backend() : nullptr;
-    return backend != nullptr && mId != kNoNavAgent ? backend->Velocity(mId) : glm::vec3(0.0f);
+    const NavWorld* crowd = Crowd();
+    return crowd != nullptr ? crowd->Velocity(mId) : glm::vec3(0.0f);
 }
 
 float NavMeshAgent::RemainingDistance() const {
-    const NavWorld* backend = mNav != nullptr ? mNav->Backend() : nullptr;
-    return backend != nullptr && mId != kNoNavAgent ? backend->RemainingDistance(mId) : 0.0f;
+    const NavWorld* crowd = Crowd();
+    return crowd != nullptr ? crowd->RemainingDistance(mId) : 0.0f;
 }
 
 bool NavMeshAgent::IsOnOffMeshLink() const {
-    const NavWorld* backend = mNav != nullptr ? mNav->Backend() : nullptr;
-    return backend != nullptr && mId != kNoNavAgent && backend->IsOnLink(mId);
+    const NavWorld* crowd = Crowd();
+    return crowd != nullptr && crowd->IsOnLink(mId);
 }
 
 bool NavMeshAgent::IsOnNavMesh() const {
-    const NavWorld* backend = mNav != nullptr ? mNav->Backend() : nullptr;
-    return backend != nullptr && mId != kNoNavAgent && backend->IsOnSurface(mId);
+    const NavWorld* crowd = Crowd();
+    return crowd != nullptr && crowd->IsOnSurface(mId);
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@
 namespace engine {
 
 class Navigation;
+class NavWorld;
 
 // An agent of the navigation crowd. Enabled, it joins the crowd at the nearest surface point to its
 // object; disabled, it leaves it, reports its object's position and refuses goals. The crowd moves
@@ -46,6 +47,8 @@ private:
     void Join();
     void Leave();
     void PushParams();
+    // The backend while this agent is in its crowd, else nullptr.
+    NavWorld* Crowd() const;
 
     NavAgentParams Params() const;
 

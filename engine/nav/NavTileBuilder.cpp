@@ -139,10 +139,8 @@ NavTileData NavTileBuilder::Build(int tileX, int tileZ, std::span<const NavSourc
     std::vector<unsigned char>& linkAreas = mLinkAreas;
     std::vector<unsigned short>& linkFlags = mLinkFlags;
     std::vector<unsigned int>& linkIds = mLinkIds;
-    linkVerts.clear();
-    linkRadii.clear();
-    linkDirs.clear();
-    linkAreas.clear();
+    for (auto* v : {&linkVerts, &linkRadii}) v->clear();
+    for (auto* v : {&linkDirs, &linkAreas}) v->clear();
     linkFlags.clear();
     linkIds.clear();
     for (size_t i = 0; i < links.size(); ++i) {
