@@ -25,9 +25,15 @@ void AddRoom(std::vector<NavSource>& out, float z) {
 }
 
 // A room laid ahead of three others: only its tiles (and the seam's) are rebuilt. Reports the
-// worker's build time and the main thread's wait when it adopts at once.
+// worker's build time and the main thread's wait when it adopts at once. Argument 0: the default
+// cells (0.3 m, 64 to a tile); 1: the run scene's (0.5 m, 48 to a tile).
 void BM_RoomTileRebuild(benchmark::State& state) {
-    engine::NavWorld nav(engine::NavSurfaceSettings{});
+    engine::NavSurfaceSettings settings;
+    if (state.range(0) == 1) {
+        settings.CellSize = 0.5f;
+        settings.TileSizeCells = 48;
+    }
+    engine::NavWorld nav(settings);
     std::vector<NavSource> street;
     for (int r = 0; r < 3; ++r) AddRoom(street, static_cast<float>(r) * 40.0f);
     nav.RequestRebuild(street, {}, 0);
@@ -53,7 +59,7 @@ void BM_RoomTileRebuild(benchmark::State& state) {
     state.counters["wait_ms"] = wait / n * 1000.0;
     state.counters["tiles"] = static_cast<double>(tiles) / n;
 }
-BENCHMARK(BM_RoomTileRebuild)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomTileRebuild)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The crowd step with 20 agents running down a street of rooms, weaving round the obstacles.
 void BM_CrowdStep20(benchmark::State& state) {
