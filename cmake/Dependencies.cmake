@@ -20,3 +20,11 @@ pkg_check_modules(RSVG IMPORTED_TARGET librsvg-2.0)
 pkg_check_modules(LIBNOTIFY IMPORTED_TARGET libnotify)
 # stb is header-only in Debian: /usr/include/stb
 find_path(STB_INCLUDE_DIR stb_image.h PATHS /usr/include/stb REQUIRED)
+# Recast/Detour (librecast-dev) ships neither a CMake nor a pkg-config file.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
+add_library(Recast::Recast INTERFACE IMPORTED)
+target_include_directories(Recast::Recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(Recast::Recast INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})

@@ -8,7 +8,7 @@
 #include "engine/scene/TemplateLoader.h"
 #include "engine/scene/World.h"
 #include "street/BorderManager.h"
-#include "street/NavMeshIgnore.h"
+#include "engine/components/NavMeshIgnore.h"
 #include "street/SpawnPoint.h"
 
 #include <fmt/format.h>
@@ -99,7 +99,7 @@ void Room::AddSideCollider(const char* name, int layer, const glm::vec3& center,
     box->SetSize(size);
     box->SetMaterial(material);
     if (navIgnore) {
-        side.AddComponent<NavMeshIgnore>();
+        side.AddComponent<engine::NavMeshIgnore>();
     }
     side.SetActive(!clipSideWalks);
 }

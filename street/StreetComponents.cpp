@@ -36,7 +36,9 @@
 #include "street/CameraRigStandIn.h"
 #include "street/DailyChallengeStandIn.h"
 #include "street/DistanceLineStandIn.h"
-#include "street/NavMeshIgnore.h"
+#include "street/AIAgent.h"
+#include "street/NavMeshController.h"
+#include "street/NavMeshJumpTrigger.h"
 #include "street/Room.h"
 #include "street/RoomBoundary.h"
 #include "street/RoomGenerator.h"
@@ -49,8 +51,11 @@ void RegisterStreetComponents(engine::TypeRegistry& types) {
     types.Register<Room, Poolable>("Room");
     types.Register<SpawnPoint>("SpawnPoint");
     types.Register<RoomBoundary>("RoomBoundary");
-    types.Register<NavMeshIgnore>("NavMeshIgnore");
     types.Register<StreetStandIn>("StreetStandIn");
+    // Rival navigation.
+    RegisterSingleton<NavMeshController>(types, "NavMeshController");
+    types.Register<AIAgent>("AIAgent");
+    types.Register<NavMeshJumpTrigger>("NavMeshJumpTrigger");
     types.Register<CameraRigStandIn>("CameraRigStandIn");
     types.Register<DailyChallengeStandIn>("DailyChallengeStandIn");
     types.Register<DistanceLineStandIn>("DistanceLineStandIn");

@@ -22,7 +22,6 @@ void StreetStandIn::DeclareFields(engine::FieldSet<StreetStandIn>& fields) {
 
 void StreetStandIn::Awake() {
     Take<IStreetStretches>(IStreetStretches::current, this);
-    Take<INavMeshUpdater>(INavMeshUpdater::current, this);
     Take<IRivalRestore>(IRivalRestore::current, this);
     Take<IStreetEnvironment>(IStreetEnvironment::current, this);
     Take<IDeveloperOverlay>(IDeveloperOverlay::current, this);
@@ -31,7 +30,6 @@ void StreetStandIn::Awake() {
 
 void StreetStandIn::OnDestroy() {
     Give<IStreetStretches>(IStreetStretches::current, this);
-    Give<INavMeshUpdater>(INavMeshUpdater::current, this);
     Give<IRivalRestore>(IRivalRestore::current, this);
     Give<IStreetEnvironment>(IStreetEnvironment::current, this);
     Give<IDeveloperOverlay>(IDeveloperOverlay::current, this);

@@ -4,20 +4,18 @@
 #include "engine/scene/Component.h"
 #include "run/IBlastTargets.h"
 #include "street/IDeveloperOverlay.h"
-#include "street/INavMeshUpdater.h"
 #include "street/IRivalRestore.h"
 #include "street/IStreetEnvironment.h"
 #include "street/IStreetStretches.h"
 
 #include <string>
 
-// Stands in for the street's later services (the power-up and bonus stretches, the navigation
-// surface, the rival spawner's restore, the scenery's sky-world flag, the developer overlay) until
+// Stands in for the street's later services (the power-up and bonus stretches, the rival
+// spawner's restore, the scenery's sky-world flag, the developer overlay) until
 // they exist: it takes every slot that is still empty when it wakes, counts what it was asked, and
 // does the one thing the run depends on: the bonus stretch stops the laying of rooms.
 class StreetStandIn : public engine::Component,
                       public IStreetStretches,
-                      public INavMeshUpdater,
                       public IRivalRestore,
                       public IStreetEnvironment,
                       public IDeveloperOverlay,
@@ -30,7 +28,6 @@ public:
     int roomsAheadCleared = 0;
     int powerupActivations = 0;
     int bonusStretches = 0;
-    int meshUpdates = 0;
     int monstersReleased = 0;
     int rivalsDeactivated = 0;
     std::string debugText;
@@ -44,7 +41,6 @@ public:
     void ClearRoomsAhead(RoomGenerator& generator) override;
     void HandlePowerupActivate(RoomGenerator& generator, bool active) override;
     void StartBonusStretch(RoomGenerator& generator) override;
-    void UpdateMesh() override { ++meshUpdates; }
     void ReleaseMonstersInside(Room& room) override;
     void DeactivateRunningRivals() override { ++rivalsDeactivated; }
     [[nodiscard]] bool IsSkyWorld() const override { return skyWorld; }

@@ -9,6 +9,8 @@
 #include "engine/components/AudioComponents.h"
 #include "engine/components/Physics.h"
 #include "engine/components/PhysicsComponents.h"
+#include "engine/components/NavComponents.h"
+#include "engine/components/Navigation.h"
 #include "engine/components/TextComponents.h"
 #include "engine/components/RenderComponents.h"
 #include "engine/components/RenderSystem.h"
@@ -188,6 +190,7 @@ bool Engine::Start(std::optional<std::filesystem::path> assetsRoot) {
     mTypes = std::make_unique<TypeRegistry>();
     RegisterAudioComponents(*mTypes);
     RegisterPhysicsComponents(*mTypes);
+    RegisterNavComponents(*mTypes);
     RegisterTextComponents(*mTypes);
     // Opens nothing until a text asks for a font.
     mFonts = std::make_unique<FontLibrary>();
@@ -217,6 +220,9 @@ bool Engine::Start(std::optional<std::filesystem::path> assetsRoot) {
     mWorld = std::make_unique<World>(*mTypes, mTime);
     // Registers itself as the world's Physics service and steps after each FixedUpdate.
     mPhysics = std::make_unique<Physics>(*mWorld);
+    // Registers itself as the world's Navigation service: adopts rebuilds first thing in a frame,
+    // steps the crowd after the late updates.
+    mNavigation = std::make_unique<Navigation>(*mWorld);
     mTemplates = std::make_unique<TemplateLoader>(*mWorld, *mResources);
     mTemplates->SetFatalHandler([this](std::string_view path, std::string_view reason) {
         const std::filesystem::path file = mResources->Root() / (std::string(path) + ".json");

@@ -25,6 +25,7 @@ namespace engine {
 class AudioDevice;
 class DataFolderLock;
 class QuitSignals;
+class Navigation;
 class Physics;
 class RenderSystem;
 class FontLibrary;
@@ -153,6 +154,7 @@ private:
     std::unique_ptr<UiSystem> mUi;
     std::unique_ptr<World> mWorld;
     std::unique_ptr<Physics> mPhysics; // made with the world, stepped by its PhysicsStep hook
+    std::unique_ptr<Navigation> mNavigation; // made with the world, after the physics it reads
     std::unique_ptr<TemplateLoader> mTemplates;
     std::unique_ptr<SceneManager> mScenes;
     std::unique_ptr<Frontend> mFrontend;

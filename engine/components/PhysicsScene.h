@@ -53,6 +53,8 @@ public:
     Collider* ColliderOf(ColliderId id) const;
     Rigidbody* BodyOf(BodyId id) const;
 
+    // Every collider in the simulation, in the order they entered it.
+    const std::vector<Collider*>& Colliders() const { return mColliders; }
     int BodyCount() const { return static_cast<int>(mBodies.size()); }
     int ColliderCount() const { return static_cast<int>(mColliders.size()); }
 

@@ -5,6 +5,7 @@
 #include "engine/log/LogCapture.h"
 #include "street/CameraRigStandIn.h"
 #include "street/DailyChallengeStandIn.h"
+#include "street/INavMeshUpdater.h"
 #include "street/Room.h"
 #include "street/StreetStandIn.h"
 
@@ -259,7 +260,13 @@ TEST_F(RoomGeneratorRun, RestoreEmptiesTheCurrentAndTheNextRoom) {
     auto* rig = game.World().FindObjectOfType<CameraRigStandIn>();
     ASSERT_NE(services, nullptr);
     ASSERT_NE(rig, nullptr);
-    const int meshUpdates = services->meshUpdates;
+    // Counts the rebuilds asked of whoever holds the slot.
+    struct MeshUpdates : INavMeshUpdater {
+        int calls = 0;
+        void UpdateMesh() override { ++calls; }
+    } meshUpdates;
+    INavMeshUpdater* const updater = INavMeshUpdater::current;
+    INavMeshUpdater::current = &meshUpdates;
     generator.RestoreGame();
     ASSERT_EQ(updated.size(), 2u);
     EXPECT_EQ(updated[0], current);
@@ -271,7 +278,8 @@ TEST_F(RoomGeneratorRun, RestoreEmptiesTheCurrentAndTheNextRoom) {
     EXPECT_EQ(services->monstersReleased, 2);
     EXPECT_EQ(services->rivalsDeactivated, 1);
     game.Engine().Step();
-    EXPECT_EQ(services->meshUpdates, meshUpdates + 1);
+    EXPECT_EQ(meshUpdates.calls, 1);
+    INavMeshUpdater::current = updater;
     EXPECT_EQ(rig->playCamCalls, 1);
 
     // With no room after the current one the restore still runs, on the one room it has.

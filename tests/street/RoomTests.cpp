@@ -3,7 +3,7 @@
 #include "engine/components/BoxCollider.h"
 #include "engine/log/LogCapture.h"
 #include "street/BorderManager.h"
-#include "street/NavMeshIgnore.h"
+#include "engine/components/NavMeshIgnore.h"
 #include "street/Room.h"
 #include "street/SpawnPoint.h"
 
@@ -89,7 +89,7 @@ TEST_F(RoomTest, SideCollidersFollowTheFloorAndStartOffWhenClipped) {
         EXPECT_EQ(box->Center(), glm::vec3(xs[i], border ? 36.0f : -1.0f, 20.0f));
         EXPECT_EQ(box->Size(), border ? glm::vec3(1.0f, 75.0f, 50.0f) : glm::vec3(60.0f, 3.0f, 50.0f));
         EXPECT_EQ(box->Material().DynamicFriction, border ? 0.0f : 0.6f);
-        EXPECT_EQ(side.GetComponent<NavMeshIgnore>() != nullptr, !border);
+        EXPECT_EQ(side.GetComponent<engine::NavMeshIgnore>() != nullptr, !border);
     }
 }
 
