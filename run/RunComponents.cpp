@@ -28,6 +28,17 @@
 #include "run/Slippery.h"
 #include "run/SoundOnHit.h"
 #include "run/Trampoline.h"
+#include "run/Barrier.h"
+#include "run/BoxObject.h"
+#include "run/ChainLink.h"
+#include "run/KickableMultiplier.h"
+#include "run/KickableObject.h"
+#include "run/MovingObstacle.h"
+#include "run/MovingObstacleCurve.h"
+#include "run/RigidbodyDistanceActivator.h"
+#include "run/RotateObject.h"
+#include "run/TriggerActivate.h"
+#include "run/TriggerSurpriseActivate.h"
 
 void RegisterRunComponents(engine::TypeRegistry& types) {
     RegisterSingleton<RocketController>(types, "RocketController");
@@ -55,5 +66,17 @@ void RegisterRunComponents(engine::TypeRegistry& types) {
     types.Register<Bumper>("Bumper");
     types.Register<Slippery>("Slippery");
     types.Register<RoomCullingStandIn>("RoomCullingStandIn");
+    // Room props.
+    types.Register<Barrier, BaseObject>("Barrier");
+    types.Register<BoxObject, BaseObject>("BoxObject");
+    types.Register<KickableObject>("KickableObject");
+    types.Register<KickableMultiplier, KickableObject>("KickableMultiplier");
+    types.Register<MovingObstacle, BaseObject>("MovingObstacle");
+    types.Register<MovingObstacleCurve, BaseObject>("MovingObstacleCurve");
+    types.Register<RigidbodyDistanceActivator, BaseObject>("RigidbodyDistanceActivator");
+    types.Register<TriggerActivate>("TriggerActivate");
+    types.Register<TriggerSurpriseActivate>("TriggerSurpriseActivate");
+    types.Register<RotateObject>("RotateObject");
+    types.Register<ChainLink>("ChainLink");
     RegisterRunCameraComponents(types);
 }
