@@ -7,7 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Time.h"
-#include "engine/tween/AnimationCurveCodec.h"
+#include "engine/scene/AnimationCurveCodec.h"
 #include "run/RotateObject.h"
 
 #include <glm/geometric.hpp>

@@ -28,7 +28,12 @@
 #include "run/Slippery.h"
 #include "run/SoundOnHit.h"
 #include "run/Trampoline.h"
+#include "run/Barrel.h"
 #include "run/Barrier.h"
+#include "run/CylinderRotation.h"
+#include "run/Explodable.h"
+#include "run/Explosive.h"
+#include "run/TNTBox.h"
 #include "run/BoxObject.h"
 #include "run/ChainLink.h"
 #include "run/KickableMultiplier.h"
@@ -67,6 +72,11 @@ void RegisterRunComponents(engine::TypeRegistry& types) {
     types.Register<Slippery>("Slippery");
     types.Register<RoomCullingStandIn>("RoomCullingStandIn");
     // Room props.
+    types.Register<Explosive, BaseObject>("Explosive");
+    types.Register<TNTBox, Explosive>("TNTBox");
+    types.Register<Barrel, Explosive>("Barrel");
+    types.Register<Explodable>("Explodable");
+    types.Register<CylinderRotation>("CylinderRotation");
     types.Register<Barrier, BaseObject>("Barrier");
     types.Register<BoxObject, BaseObject>("BoxObject");
     types.Register<KickableObject>("KickableObject");

@@ -1,4 +1,4 @@
-#include "engine/tween/AnimationCurveCodec.h"
+#include "engine/scene/AnimationCurveCodec.h"
 
 #include <cmath>
 

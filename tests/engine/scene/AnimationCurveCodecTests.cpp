@@ -1,6 +1,6 @@
 // An AnimationCurve as a template field: authored keys load, a malformed curve is logged and the
 // field keeps its linear default, and a written curve (steps included) reads back the same.
-#include "engine/tween/AnimationCurveCodec.h"
+#include "engine/scene/AnimationCurveCodec.h"
 
 #include "engine/assets/FieldSet.h"
 #include "engine/log/LogCapture.h"
