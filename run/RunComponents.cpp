@@ -28,6 +28,15 @@
 #include "run/Slippery.h"
 #include "run/SoundOnHit.h"
 #include "run/Trampoline.h"
+#include "run/ColorMaterialBlock.h"
+#include "run/RollSpikes.h"
+#include "run/RotateAroundObject.h"
+#include "run/RotateObjectToCamera.h"
+#include "run/SpeedArea.h"
+#include "run/SpikeBall.h"
+#include "run/SwingingSpikeTube.h"
+#include "run/TrafficCone.h"
+#include "run/TransformKeepRotation.h"
 #include "run/Barrel.h"
 #include "run/Barrier.h"
 #include "run/CylinderRotation.h"
@@ -88,5 +97,14 @@ void RegisterRunComponents(engine::TypeRegistry& types) {
     types.Register<TriggerSurpriseActivate>("TriggerSurpriseActivate");
     types.Register<RotateObject>("RotateObject");
     types.Register<ChainLink>("ChainLink");
+    types.Register<RotateAroundObject>("RotateAroundObject");
+    types.Register<RotateObjectToCamera>("RotateObjectToCamera");
+    types.Register<TransformKeepRotation>("TransformKeepRotation");
+    types.Register<ColorMaterialBlock>("ColorMaterialBlock");
+    types.Register<SwingingSpikeTube>("SwingingSpikeTube");
+    types.Register<RollSpikes, BaseObject>("RollSpikes");
+    types.Register<SpikeBall, BaseObject>("SpikeBall");
+    types.Register<TrafficCone, BaseObject>("TrafficCone");
+    types.Register<SpeedArea, BaseObject>("SpeedArea");
     RegisterRunCameraComponents(types);
 }
