@@ -37,6 +37,10 @@
 #include "run/SwingingSpikeTube.h"
 #include "run/TrafficCone.h"
 #include "run/TransformKeepRotation.h"
+#include "run/Ball.h"
+#include "run/BallRotation.h"
+#include "run/BowlingPinController.h"
+#include "run/BowlingTenPinsController.h"
 #include "run/Barrel.h"
 #include "run/Barrier.h"
 #include "run/CylinderRotation.h"
@@ -106,5 +110,9 @@ void RegisterRunComponents(engine::TypeRegistry& types) {
     types.Register<SpikeBall, BaseObject>("SpikeBall");
     types.Register<TrafficCone, BaseObject>("TrafficCone");
     types.Register<SpeedArea, BaseObject>("SpeedArea");
+    types.Register<Ball, BaseObject>("Ball");
+    types.Register<BallRotation>("BallRotation");
+    types.Register<BowlingPinController, BaseObject>("BowlingPinController");
+    types.Register<BowlingTenPinsController, BaseObject>("BowlingTenPinsController");
     RegisterRunCameraComponents(types);
 }
