@@ -2,6 +2,8 @@
 // explosion pushes props and sets off the boxes in range one after another, the runner's touch that
 // pushes nothing, and a break out of sight that makes no sound, shake or event.
 #include "run/Barrel.h"
+#include "run/BowlingPinController.h"
+#include "run/BowlingTenPinsController.h"
 #include "run/TNTBox.h"
 
 #include "RoomObjectFixture.h"
@@ -179,7 +181,10 @@ TEST_F(TNTBoxTests, PropTemplatesLoadCleanly) {
     const char* paths[] = {"Objects/Props/TNTBox",       "Objects/Props/Barrel",         "Objects/Props/KickableBox",
                            "Objects/Props/KickableCone", "Objects/Props/KickableMultiplier", "Objects/Props/MovingObstacle",
                            "Objects/Props/MovingObstacleCurve", "Objects/Props/Barrier", "Objects/Props/BoxObject",
-                           "Objects/Props/BarrierCity",  "Objects/Props/BoxCity"};
+                           "Objects/Props/BarrierCity",  "Objects/Props/BoxCity", "Objects/Props/BallCity",
+                           "Objects/Props/Ball", "Objects/Props/BallBreakable", "Objects/Props/SpikeBall",
+                           "Objects/Props/TrafficCone", "Objects/Props/RollSpikes", "Objects/Props/BowlingSet",
+                           "Objects/Props/Chain", "Objects/Props/SurpriseButton"};
     float z = 0.0f;
     for (const char* path : paths) {
         SCOPED_TRACE(path);
@@ -194,6 +199,28 @@ TEST_F(TNTBoxTests, PropTemplatesLoadCleanly) {
         }
         z += 10.0f;
     }
+}
+
+TEST_F(TNTBoxTests, TheBowlingSetsPinsStandOnTheirLaneAndAStrikeKnocksThemDown) {
+    engine::GameObject* set = World().Service<engine::TemplateLoader>()->Instantiate("Objects/Props/BowlingSet", nullptr);
+    ASSERT_NE(set, nullptr);
+    auto* bowling = set->GetComponent<BowlingTenPinsController>();
+    ASSERT_NE(bowling, nullptr);
+    ASSERT_EQ(bowling->bowlingPins.size(), 10u);
+    Frames(90);
+    for (auto& pin : bowling->bowlingPins) {
+        ASSERT_TRUE(pin.Exists());
+        EXPECT_FALSE(pin->IsDown());
+        EXPECT_FALSE(pin->pinHit);
+    }
+    EXPECT_FALSE(bowling->scored);
+    // Lay every pin on a face: each one counts as down.
+    for (auto& pin : bowling->bowlingPins) {
+        pin->GetComponent<engine::Rigidbody>()->SetIsKinematic(true);
+        pin->GetTransform().SetEulerAngles({0.0f, 0.0f, 0.0f});
+    }
+    Frames(2);
+    EXPECT_TRUE(bowling->scored);
 }
 
 } // namespace
