@@ -4,6 +4,7 @@
 #include "run/Barrier.h"
 #include "run/BoxObject.h"
 
+#include "ModelLook.h"
 #include "RoomObjectFixture.h"
 
 #include "run/ILevelLook.h"
@@ -13,16 +14,6 @@
 namespace roomtest {
 namespace {
 
-class ModelLook : public ILevelLook {
-public:
-    std::map<std::string, std::string, std::less<>> models;
-    bool hasPoisonBubbles() const override { return false; }
-    bool hasHoleBase() const override { return false; }
-    std::string ModelFor(std::string_view slot) const override {
-        auto it = models.find(slot);
-        return it == models.end() ? std::string() : it->second;
-    }
-};
 
 class CityLookTests : public RoomObjectFixture {
 protected:
