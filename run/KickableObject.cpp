@@ -6,7 +6,7 @@
 #include "engine/components/Collision.h"
 #include "engine/components/Rigidbody.h"
 #include "engine/scene/GameObject.h"
-#include "run/IKickableParent.h"
+#include "run/KickableParent.h"
 
 #include <glm/geometric.hpp>
 
@@ -24,9 +24,7 @@ void KickableObject::Start() {
 }
 
 void KickableObject::MoveUnderKickableParent() {
-    const IKickableParent* street = IKickableParent::current;
-    engine::Transform* parent = street != nullptr ? street->kickableParent() : nullptr;
-    if (parent != nullptr) GetTransform().SetParent(parent, true);
+    if (engine::Transform* parent = KickableParent::Get()) GetTransform().SetParent(parent, true);
 }
 
 void KickableObject::SetKicked() {

@@ -7,18 +7,16 @@
 #include "RoomObjectFixture.h"
 
 #include "engine/components/Collision.h"
-#include "run/IKickableParent.h"
+#include "run/KickableParent.h"
 
 #include <glm/geometric.hpp>
 
 namespace roomtest {
 namespace {
 
-class FixedKickableParent : public IKickableParent {
-public:
-    engine::Transform* parent = nullptr;
-    [[nodiscard]] engine::Transform* kickableParent() const override { return parent; }
-};
+// The street's kickable parent as the tests set it.
+engine::Transform* gKickableParent = nullptr;
+engine::Transform* FindKickableParent() { return gKickableParent; }
 
 TEST(KickShapeTests, TurboFliesHarderFlatForLowKicksHigherOtherwise) {
     struct Case {
@@ -49,11 +47,9 @@ TEST(KickShapeTests, TurboFliesHarderFlatForLowKicksHigherOtherwise) {
 
 class KickableObjectTests : public RoomObjectFixture {
 protected:
-    // Lives as long as the fixture, so props torn down after the body still find it.
-    FixedKickableParent mKickParent;
-
     void TearDown() override {
-        IKickableParent::current = nullptr;
+        KickableParent::find = nullptr;
+        gKickableParent = nullptr;
         RoomObjectFixture::TearDown();
     }
     template <class T>
@@ -68,8 +64,8 @@ protected:
 TEST_F(KickableObjectTests, AKickGivesTheSameSpeedWhateverTheMassAndMovesThePropUnderTheKickableParent) {
     engine::GameObject& room = World().CreateObject("Room");
     engine::GameObject& street = World().CreateObject("KickableParent");
-    mKickParent.parent = &street.GetTransform();
-    IKickableParent::current = &mKickParent;
+    gKickableParent = &street.GetTransform();
+    KickableParent::find = &FindKickableParent;
     for (float mass : {0.5f, 4.0f}) {
         SCOPED_TRACE(mass);
         KickableObject& kickable = Prop<KickableObject>("Kickable", mass, &room.GetTransform());
@@ -92,8 +88,8 @@ TEST_F(KickableObjectTests, AKickGivesTheSameSpeedWhateverTheMassAndMovesTheProp
 
 TEST_F(KickableObjectTests, APropThatSwitchesOnStartGoesAtOnceAndADisabledOneTakesNoKick) {
     engine::GameObject& street = World().CreateObject("KickableParent");
-    mKickParent.parent = &street.GetTransform();
-    IKickableParent::current = &mKickParent;
+    gKickableParent = &street.GetTransform();
+    KickableParent::find = &FindKickableParent;
     KickableObject& early = Prop<KickableObject>("Early", 1.0f);
     early.switchParentOnStart = true;
     Frames(1);
