@@ -1,6 +1,7 @@
-// The props that wear the current city's models: the barrier and the box take theirs when the city
+// The props that wear the current city's models: the barrier, the box and the ball take theirs when the city
 // has one (the box then turns to one of its rotations), keep their own without, and the street's
 // boxes release themselves once passed while side props stay.
+#include "run/Ball.h"
 #include "run/Barrier.h"
 #include "run/BoxObject.h"
 
@@ -48,9 +49,11 @@ protected:
     }
 };
 
-TEST_F(CityLookTests, TheBarrierAndTheBoxTakeTheCitysModelWhenItHasOne) {
+TEST_F(CityLookTests, TheBarrierTheBoxAndTheBallTakeTheCitysModelWhenItHasOne) {
     ModelLook withModels;
-    withModels.models = {{Barrier::kModelSlot, "Objects/Props/BarrierCity"}, {BoxObject::kModelSlot, "Objects/Props/BoxCity"}};
+    withModels.models = {{Barrier::kModelSlot, "Objects/Props/BarrierCity"},
+                         {BoxObject::kModelSlot, "Objects/Props/BoxCity"},
+                         {::Ball::kModelSlot, "Objects/Props/BallCity"}};
     ModelLook without;
     struct Case {
         const char* name;
@@ -66,6 +69,7 @@ TEST_F(CityLookTests, TheBarrierAndTheBoxTakeTheCitysModelWhenItHasOne) {
         ILevelLook::current = c.look;
         ExpectSwap(Prop<Barrier>("Barrier", z), c.replaced, "BarrierCity");
         ExpectSwap(Prop<BoxObject>("Box", z + 5.0f), c.replaced, "BoxCity");
+        ExpectSwap(Prop<::Ball>("Ball", z + 10.0f), c.replaced, "BallCity");
         z += 20.0f;
     }
 }
