@@ -54,6 +54,22 @@ TEST_F(SwingingSpikeTubeTests, SoundsNearTheRunnerDuringTheRunAndFadesOnceWhenIt
     EXPECT_FLOAT_EQ(sound.GetVolume(), 0.6f);
 }
 
+TEST_F(SwingingSpikeTubeTests, TheTemplatesTubeSwingsToAndFro) {
+    engine::GameObject* tube = World().Service<engine::TemplateLoader>()->Instantiate("Objects/Props/SwingingSpikeTube", nullptr);
+    ASSERT_NE(tube, nullptr);
+    engine::Transform* pivot = tube->GetTransform().Find("Pivot");
+    ASSERT_NE(pivot, nullptr);
+    float lowest = 1e9f, highest = -1e9f;
+    for (int i = 0; i < 150; ++i) {
+        Frames(1);
+        const float tilt = (pivot->LocalRotation() * glm::vec3(0.0f, -1.0f, 0.0f)).x;
+        lowest = std::min(lowest, tilt);
+        highest = std::max(highest, tilt);
+    }
+    EXPECT_LT(lowest, -0.5f);
+    EXPECT_GT(highest, 0.5f);
+}
+
 TEST_F(SwingingSpikeTubeTests, AConeClonksAtAVariedPitchForAnythingButTheGround) {
     engine::Rigidbody& cone = Ball("Cone", 10, {0.0f, 3.0f, 0.0f});
     auto* traffic = cone.GetGameObject().AddComponent<TrafficCone>();

@@ -184,7 +184,7 @@ TEST_F(TNTBoxTests, PropTemplatesLoadCleanly) {
                            "Objects/Props/BarrierCity",  "Objects/Props/BoxCity", "Objects/Props/BallCity",
                            "Objects/Props/Ball", "Objects/Props/BallBreakable", "Objects/Props/SpikeBall",
                            "Objects/Props/TrafficCone", "Objects/Props/RollSpikes", "Objects/Props/BowlingSet",
-                           "Objects/Props/Chain", "Objects/Props/SurpriseButton"};
+                           "Objects/Props/Chain", "Objects/Props/SurpriseButton", "Objects/Props/SwingingSpikeTube"};
     float z = 0.0f;
     for (const char* path : paths) {
         SCOPED_TRACE(path);
