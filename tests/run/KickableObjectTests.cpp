@@ -8,6 +8,8 @@
 
 #include "engine/components/Collision.h"
 #include "run/KickableParent.h"
+#include "run/RocketController.h"
+#include "engine/scene/TemplateLoader.h"
 
 #include <glm/geometric.hpp>
 
@@ -143,6 +145,62 @@ TEST_F(KickableObjectTests, TheMultiplierGatePaysOnceForTheRunner) {
     EXPECT_TRUE(gate.hit);
     EXPECT_EQ(game.multiplierPaint, before + 1);
     EXPECT_EQ(Plays(*gate.sfxMultiplier).size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The headless game on the test street, the runner running into props placed ahead of it.
+class KickableOnStreetTests : public ::testing::Test {
+protected:
+    KickableOnStreetTests() : mDir(fs::temp_directory_path() / ("splotchly_kick_street_" + std::to_string(::getpid()))) {
+        fs::create_directories(mDir);
+        engine::CommandLine options;
+        options.Headless = true;
+        options.DataDir = mDir;
+        mEngine = std::make_unique<engine::Engine>(options);
+    }
+    ~KickableOnStreetTests() override {
+        mEngine.reset();
+        fs::remove_all(mDir);
+    }
+    fs::path mDir;
+    std::unique_ptr<engine::Engine> mEngine;
+};
+
+TEST_F(KickableOnStreetTests, TheRunnerKicksPropsAheadAndTheGateRaisesTheMultiplier) {
+    ASSERT_TRUE(mEngine->Init());
+    RegisterCoreComponents(mEngine->Types());
+    RegisterRunComponents(mEngine->Types());
+    RegisterMetaComponents(mEngine->Types());
+    mEngine->OpenFirstScene("TestStreet");
+    mEngine->Step();
+    mEngine->Step();
+    RocketController* runner = RocketController::instance;
+    ASSERT_NE(runner, nullptr);
+    const glm::vec3 start = runner->GetTransform().Position();
+    engine::GameObject* box = mEngine->Templates().Instantiate("Objects/Props/KickableBox");
+    engine::GameObject* gate = mEngine->Templates().Instantiate("Objects/Props/KickableMultiplier");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(gate, nullptr);
+    box->GetTransform().SetPosition({start.x, 0.4f, start.z + 8.0f});
+    gate->GetTransform().SetPosition({start.x, 0.5f, start.z + 20.0f});
+    auto* kicked = box->GetComponent<KickableObject>();
+    auto* multiplier = gate->GetComponent<KickableMultiplier>();
+    GameEngine::instance->StartGame();
+    runner->StartRun();
+    const int paintBefore = GameEngine::instance->multiplierPaint;
+    for (int i = 0; i < 240 && !multiplier->hit; ++i) mEngine->Step();
+    EXPECT_TRUE(kicked->isKicked);
+    EXPECT_TRUE(kicked->lethal);
+    EXPECT_TRUE(multiplier->hit);
+    EXPECT_TRUE(multiplier->isKicked);
+    EXPECT_EQ(GameEngine::instance->multiplierPaint, paintBefore + 1);
+    EXPECT_EQ(runner->state, RocketController::State::Running);
+    // Kicked ahead of the runner, faster than it runs.
+    mEngine->Step();
+    EXPECT_GT(kicked->rigidBody->Velocity().z, runner->rigidBody->Velocity().z);
 }
 
 } // namespace
