@@ -132,9 +132,10 @@ TEST_F(BowlingTests, CoinsStillDueWhenTheSetGoesAreAddedAtOnce) {
     KnockDown(set);
     Frames(3);
     ASSERT_GT(set.CoinsLeft(), 0);
+    const int total = set.rewardCoins();
     World().Destroy(set.GetGameObject());
     Frames(1);
-    EXPECT_EQ(game.runCoins() - before, set.strikeCoins * game.multiplierCoin());
+    EXPECT_EQ(game.runCoins() - before, total);
 }
 
 } // namespace
