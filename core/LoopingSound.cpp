@@ -18,24 +18,6 @@ void LoopingSound::Update() {
     engine::AudioSource* source = sfxLoop.Get();
     if (source == nullptr) return;
     const bool running = GameEngine::instance != nullptr && GameEngine::instance->isRunning();
-    if (source->IsPlaying() && !running && mFadeCount < kMaxFades) {
-        mFades[mFadeCount++] = Fade{source->GetVolume(), 0.0f};
-    }
-    const float frame = GetTime().deltaTime();
-    size_t kept = 0;
-    bool stop = false;
-    // Oldest first, so the newest fade sets the volume last, as it would have started last.
-    for (size_t i = 0; i < mFadeCount; ++i) {
-        Fade fade = mFades[i];
-        fade.Time += frame;
-        const float blend = fade.Time >= kFadeSeconds ? 1.0f : fade.Time / kFadeSeconds;
-        source->SetVolume(fade.StartVolume + (0.0f - fade.StartVolume) * blend);
-        if (fade.Time >= kFadeSeconds) {
-            stop = true;
-        } else {
-            mFades[kept++] = fade;
-        }
-    }
-    mFadeCount = kept;
-    if (stop) source->Stop();
+    if (source->IsPlaying() && !running) mFade.Begin(*source);
+    mFade.Advance(*source, GetTime().deltaTime());
 }

@@ -2,9 +2,7 @@
 
 #include "engine/assets/FieldSet.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/TemplateLoader.h"
-#include "engine/scene/World.h"
-#include "run/ILevelLook.h"
+#include "run/CityLook.h"
 
 void Ramp::DeclareFields(engine::FieldSet<Ramp>& fields) {
     fields.Add("model", &Ramp::model).Add("placement", &Ramp::placement);
@@ -20,21 +18,9 @@ const char* Ramp::ModelSlot(Placement placement) {
 }
 
 void Ramp::Start() {
-    const ILevelLook* look = ILevelLook::current;
-    engine::GameObject* old = model.Get();
-    auto* loader = GetWorld().Service<engine::TemplateLoader>();
-    if (look == nullptr || old == nullptr || loader == nullptr) return;
-    const std::string path = look->ModelFor(ModelSlot(placement));
-    if (path.empty()) return;
-    engine::Transform& oldTransform = old->GetTransform();
-    engine::GameObject* replacement = loader->Instantiate(path, oldTransform.Parent(), false);
-    if (replacement == nullptr) return; // the loader has logged it; the template's model stays
-    engine::Transform& transform = replacement->GetTransform();
-    transform.SetLocalPosition(oldTransform.LocalPosition());
-    transform.SetLocalScale(oldTransform.LocalScale());
-    replacement->SetLayerRecursively(kPlatformLayer);
-    model.Reset(replacement);
-    GetWorld().Destroy(*old);
+    if (engine::GameObject* replacement = CityLook::SwapModel(*this, model, ModelSlot(placement))) {
+        replacement->SetLayerRecursively(kPlatformLayer);
+    }
 }
 
 void Ramp::Update() { (void)BaseUpdate(); }

@@ -42,6 +42,35 @@
 #include "run/Multiplier.h"
 #include "run/PowerupBlast.h"
 #include "run/PowerupCollectable.h"
+#include "run/ColorMaterialBlock.h"
+#include "run/RollSpikes.h"
+#include "run/RotateAroundObject.h"
+#include "run/RotateObjectToCamera.h"
+#include "run/SpeedArea.h"
+#include "run/SpikeBall.h"
+#include "run/SwingingSpikeTube.h"
+#include "run/TrafficCone.h"
+#include "run/TransformKeepRotation.h"
+#include "run/Ball.h"
+#include "run/BallRotation.h"
+#include "run/BowlingPinController.h"
+#include "run/BowlingTenPinsController.h"
+#include "run/Barrel.h"
+#include "run/Barrier.h"
+#include "run/CylinderRotation.h"
+#include "run/Explodable.h"
+#include "run/Explosive.h"
+#include "run/TNTBox.h"
+#include "run/BoxObject.h"
+#include "run/ChainLink.h"
+#include "run/KickableMultiplier.h"
+#include "run/KickableObject.h"
+#include "run/MovingObstacle.h"
+#include "run/MovingObstacleCurve.h"
+#include "run/RigidbodyDistanceActivator.h"
+#include "run/RotateObject.h"
+#include "run/TriggerActivate.h"
+#include "run/TriggerSurpriseActivate.h"
 
 void RegisterRunComponents(engine::TypeRegistry& types) {
     RegisterSingleton<RocketController>(types, "RocketController");
@@ -83,5 +112,35 @@ void RegisterRunComponents(engine::TypeRegistry& types) {
     RegisterSingleton<EffectManager>(types, "EffectManager");
     types.Register<FxPaintCollect, Poolable>("FxPaintCollect");
     types.Register<FxPaintCollectManager>("FxPaintCollectManager");
+    // Room props.
+    types.Register<Explosive, BaseObject>("Explosive");
+    types.Register<TNTBox, Explosive>("TNTBox");
+    types.Register<Barrel, Explosive>("Barrel");
+    types.Register<Explodable>("Explodable");
+    types.Register<CylinderRotation>("CylinderRotation");
+    types.Register<Barrier, BaseObject>("Barrier");
+    types.Register<BoxObject, BaseObject>("BoxObject");
+    types.Register<KickableObject>("KickableObject");
+    types.Register<KickableMultiplier, KickableObject>("KickableMultiplier");
+    types.Register<MovingObstacle, BaseObject>("MovingObstacle");
+    types.Register<MovingObstacleCurve, BaseObject>("MovingObstacleCurve");
+    types.Register<RigidbodyDistanceActivator, BaseObject>("RigidbodyDistanceActivator");
+    types.Register<TriggerActivate>("TriggerActivate");
+    types.Register<TriggerSurpriseActivate>("TriggerSurpriseActivate");
+    types.Register<RotateObject>("RotateObject");
+    types.Register<ChainLink>("ChainLink");
+    types.Register<RotateAroundObject>("RotateAroundObject");
+    types.Register<RotateObjectToCamera>("RotateObjectToCamera");
+    types.Register<TransformKeepRotation>("TransformKeepRotation");
+    types.Register<ColorMaterialBlock>("ColorMaterialBlock");
+    types.Register<SwingingSpikeTube>("SwingingSpikeTube");
+    types.Register<RollSpikes, BaseObject>("RollSpikes");
+    types.Register<SpikeBall, BaseObject>("SpikeBall");
+    types.Register<TrafficCone, BaseObject>("TrafficCone");
+    types.Register<SpeedArea, BaseObject>("SpeedArea");
+    types.Register<Ball, BaseObject>("Ball");
+    types.Register<BallRotation>("BallRotation");
+    types.Register<BowlingPinController, BaseObject>("BowlingPinController");
+    types.Register<BowlingTenPinsController, BaseObject>("BowlingTenPinsController");
     RegisterRunCameraComponents(types);
 }

@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 #include "engine/time/Stopwatch.h"
+#include "run/KickableParent.h"
 #include "run/CameraFollow.h"
 #include "run/PlayerPowerupController.h"
 #include "run/RocketController.h"
@@ -52,6 +53,7 @@ void RoomGenerator::Awake() {
     IRoomCulling::current = this;
     IStreetSpeed::current = this;
     ICurrentRoom::current = this;
+    KickableParent::find = &RoomGenerator::kickableParent;
 }
 
 void RoomGenerator::Start() {
@@ -131,6 +133,7 @@ void RoomGenerator::OnDestroy() {
         if (IRoomCulling::current == this) IRoomCulling::current = nullptr;
         if (IStreetSpeed::current == this) IStreetSpeed::current = nullptr;
         if (ICurrentRoom::current == this) ICurrentRoom::current = nullptr;
+        if (KickableParent::find == &RoomGenerator::kickableParent) KickableParent::find = nullptr;
     }
     Singleton<RoomGenerator>::OnDestroy();
 }

@@ -35,6 +35,7 @@ BodyDesc Rigidbody::Desc() const {
     d.MaxAngularSpeed = mMaxAngularVelocity;
     d.MaxDepenetrationSpeed = mMaxDepenetrationVelocity;
     d.Continuous = mContinuous;
+    d.SolverIterations = mSolverIterations == kDefaultSolverIterations ? 0 : mSolverIterations;
     return d;
 }
 
@@ -100,6 +101,11 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
 void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
     mMaxAngularVelocity = radiansPerSecond;
     if (mScene) mScene->Backend().SetMaxAngularSpeed(mId, radiansPerSecond);
+}
+
+void Rigidbody::SetSolverIterations(int iterations) {
+    mSolverIterations = iterations;
+    if (mScene) mScene->Backend().SetBodySolverIterations(mId, iterations == kDefaultSolverIterations ? 0 : iterations);
 }
 
 void Rigidbody::SetMaxDepenetrationVelocity(float metresPerSecond) {

@@ -22,12 +22,13 @@ class PhysicsScene;
 // Fields: "mass" (1), "drag" (0; dv/dt = -drag v), "angularDrag" (0.05), "useGravity" (true),
 // "isKinematic" (false), "constraints" (bit flags: 112 freezes rotation, 116 also y; 0),
 // "maxAngularVelocity" (7 rad/s), "maxDepenetrationVelocity" (10 m/s), "continuous" (true:
-// swept motion when a step moves it further than its size), "solverIterations" (6) and
-// "solverVelocityIterations" (1), kept for the body although the world solves all bodies with
-// the world's count.
+// swept motion when a step moves it further than its size), "solverIterations" (6: the world's
+// count; any other count is the solver iterations of the joints on the body) and
+// "solverVelocityIterations" (1, kept for the body; Bullet's solver has no separate count).
 class Rigidbody : public Component {
 public:
     static constexpr const char* kTypeName = "Rigidbody";
+    static constexpr int kDefaultSolverIterations = 6;
     static void DeclareFields(FieldSet<Rigidbody>& fields);
 
     void OnEnable() override;
@@ -61,7 +62,7 @@ public:
     bool IsContinuous() const { return mContinuous; }
     void SetContinuous(bool continuous);
     int SolverIterations() const { return mSolverIterations; }
-    void SetSolverIterations(int iterations) { mSolverIterations = iterations; }
+    void SetSolverIterations(int iterations);
     int SolverVelocityIterations() const { return mSolverVelocityIterations; }
     void SetSolverVelocityIterations(int iterations) { mSolverVelocityIterations = iterations; }
 
@@ -97,7 +98,7 @@ private:
     float mMaxAngularVelocity = 7.0f;
     float mMaxDepenetrationVelocity = 10.0f;
     bool mContinuous = true;
-    int mSolverIterations = 6;
+    int mSolverIterations = kDefaultSolverIterations;
     int mSolverVelocityIterations = 1;
 
     BodyId mId;

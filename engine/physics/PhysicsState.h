@@ -92,6 +92,7 @@ struct BodyRecord {
     float MaxAngularSpeed = 7.0f;
     float MaxDepenetrationSpeed = 10.0f;
     bool Continuous = true;
+    int SolverIterations = 0; // 0: the world's count
     uint64_t UserData = 0;
 
     glm::vec3 ComOffset{0.0f}; // centre of mass in the object's frame

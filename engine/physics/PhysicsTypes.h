@@ -78,6 +78,8 @@ struct BodyDesc {
     float MaxDepenetrationSpeed = 10.0f; // m/s at which overlaps are pushed apart
     // Swept motion against solid colliders when a step moves the body further than its own size.
     bool Continuous = true;
+    // Solver iterations for the joints on this body; 0 leaves them to the world's count.
+    int SolverIterations = 0;
     uint64_t UserData = 0;
 };
 

@@ -23,6 +23,18 @@ Record& Allocate(std::vector<std::unique_ptr<Record>>& records, std::vector<uint
     return record;
 }
 
+// A joint solves with the smaller own count of its bodies; Bullet's -1 is the world's count.
+void ApplyJointIterations(PhysicsState& s, JointRecord& joint) {
+    if (!joint.Constraint) return;
+    int iterations = 0;
+    for (const BodyId id : {joint.Desc.Body, joint.Desc.ConnectedBody}) {
+        const BodyRecord* body = s.Find(id);
+        if (body == nullptr || body->SolverIterations <= 0) continue;
+        iterations = iterations == 0 ? body->SolverIterations : std::min(iterations, body->SolverIterations);
+    }
+    joint.Constraint->setOverrideNumSolverIterations(iterations > 0 ? iterations : -1);
+}
+
 } // namespace
 
 // ---- world ----------------------------------------------------------------------------------
@@ -80,6 +92,7 @@ BodyId PhysicsWorld::CreateBody(const BodyDesc& desc) {
     b.MaxAngularSpeed = std::max(Finite(desc.MaxAngularSpeed, 7.0f), 0.0f);
     b.MaxDepenetrationSpeed = std::max(Finite(desc.MaxDepenetrationSpeed, 10.0f), 0.0f);
     b.Continuous = desc.Continuous;
+    b.SolverIterations = std::clamp(desc.SolverIterations, 0, 255);
     b.UserData = desc.UserData;
     b.ComOffset = glm::vec3(0.0f);
     b.PendingForce = b.PendingTorque = b.PendingVelocity = b.PendingAngularVelocity = glm::vec3(0.0f);
@@ -627,7 +640,21 @@ JointId PhysicsWorld::CreateCharacterJoint(const CharacterJointDesc& desc) {
     }
     a->Joints.push_back(&j);
     if (b != nullptr) b->Joints.push_back(&j);
+    ApplyJointIterations(s, j);
     return j.Id;
+}
+
+int PhysicsWorld::BodySolverIterations(BodyId id) const {
+    const BodyRecord* b = mState->Find(id);
+    return b != nullptr ? b->SolverIterations : 0;
+}
+
+void PhysicsWorld::SetBodySolverIterations(BodyId id, int iterations) {
+    PhysicsState& s = *mState;
+    BodyRecord* b = s.Find(id);
+    if (b == nullptr) return;
+    b->SolverIterations = std::clamp(iterations, 0, 255);
+    for (JointRecord* joint : b->Joints) ApplyJointIterations(s, *joint);
 }
 
 void PhysicsWorld::DestroyJoint(JointId id) {
@@ -644,5 +671,11 @@ void PhysicsWorld::DestroyJoint(JointId id) {
 }
 
 bool PhysicsWorld::IsValid(JointId joint) const { return mState->Find(joint) != nullptr; }
+
+int PhysicsWorld::JointSolverIterations(JointId id) const {
+    const JointRecord* j = mState->Find(id);
+    if (j == nullptr || !j->Constraint) return 0;
+    return std::max(j->Constraint->getOverrideNumSolverIterations(), 0);
+}
 
 } // namespace engine

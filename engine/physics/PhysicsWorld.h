@@ -85,6 +85,10 @@ public:
     void SetMaxDepenetrationSpeed(BodyId body, float metresPerSecond);
     bool IsContinuous(BodyId body) const;
     void SetContinuous(BodyId body, bool continuous);
+    // The solver iterations of the joints on a body (0 or less: the world's count). A joint between
+    // two bodies with their own counts takes the smaller.
+    int BodySolverIterations(BodyId body) const;
+    void SetBodySolverIterations(BodyId body, int iterations);
     uint64_t BodyUserData(BodyId body) const;
 
     // Forces and impulses gather until the next Step, which applies them with the constraints
@@ -128,6 +132,8 @@ public:
     JointId CreateCharacterJoint(const CharacterJointDesc& desc);
     void DestroyJoint(JointId joint);
     bool IsValid(JointId joint) const;
+    // The iterations a joint is solved with (0: the world's count).
+    int JointSolverIterations(JointId joint) const;
 
     // ---- simulation
     // One step of the given length (seconds; non-positive or non-finite does nothing).

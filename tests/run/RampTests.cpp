@@ -2,6 +2,7 @@
 // without one, carries a body, and releases itself once passed.
 #include "run/Ramp.h"
 
+#include "ModelLook.h"
 #include "RoomObjectFixture.h"
 
 #include "engine/scene/TemplateLoader.h"
@@ -15,16 +16,6 @@ namespace {
 // The runner's ground probe's layers: rail, ground and platform.
 constexpr uint32_t kGroundProbeMask = 27262976;
 
-class ModelLook : public ILevelLook {
-public:
-    std::map<std::string, std::string, std::less<>> models;
-    bool hasPoisonBubbles() const override { return false; }
-    bool hasHoleBase() const override { return false; }
-    std::string ModelFor(std::string_view slot) const override {
-        auto it = models.find(slot);
-        return it == models.end() ? std::string() : it->second;
-    }
-};
 
 class RampTests : public RoomObjectFixture {
 protected:

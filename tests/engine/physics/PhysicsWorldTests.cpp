@@ -267,6 +267,37 @@ TEST_F(PhysicsFixture, CharacterJointHoldsAHangingChain) {
     EXPECT_LT(world.BodyPosition(lower).y, 3.0f);
 }
 
+TEST_F(PhysicsFixture, ABodysOwnSolverIterationsGoToItsJointsTheSmallerWhenBothHaveOne) {
+    const BodyId upper = Body(BoxShape({0.1f, 0.5f, 0.1f}), {0, 4.5f, 0});
+    BodyDesc own;
+    own.Position = {0, 3.5f, 0};
+    own.SolverIterations = 4;
+    const BodyId lower = world.CreateBody(own);
+    CharacterJointDesc pin;
+    pin.Body = upper;
+    pin.Anchor = {0, 0.5f, 0};
+    CharacterJointDesc link;
+    link.Body = lower;
+    link.ConnectedBody = upper;
+    link.Anchor = {0, 0.5f, 0};
+    const JointId a = world.CreateCharacterJoint(pin);
+    const JointId b = world.CreateCharacterJoint(link);
+    EXPECT_EQ(world.JointSolverIterations(a), 0);
+    EXPECT_EQ(world.JointSolverIterations(b), 4);
+    world.SetBodySolverIterations(upper, 1);
+    EXPECT_EQ(world.JointSolverIterations(a), 1);
+    EXPECT_EQ(world.JointSolverIterations(b), 1);
+    world.SetBodySolverIterations(upper, 0);
+    EXPECT_EQ(world.JointSolverIterations(a), 0);
+    EXPECT_EQ(world.JointSolverIterations(b), 4);
+    // A chain on one iteration still hangs together.
+    world.SetBodySolverIterations(upper, 1);
+    world.SetBodySolverIterations(lower, 1);
+    Run(120);
+    const glm::vec3 top = world.BodyPosition(upper) + world.BodyRotation(upper) * glm::vec3(0, 0.5f, 0);
+    EXPECT_LT(glm::length(top - glm::vec3(0, 5, 0)), 0.1f);
+}
+
 TEST_F(PhysicsFixture, BouncinessCombinesPerMaterial) {
     const ColliderId ground = Ground();
     PhysicsMaterialData bouncy;

@@ -1,0 +1,7 @@
+#include "run/Barrel.h"
+
+#include "run/CylinderRotation.h"
+
+void Barrel::OnModelsSwapped() {
+    if (auto* rolling = GetComponent<CylinderRotation>()) rolling->SetEnabled(false);
+}
