@@ -28,6 +28,10 @@ void Coin::DeclareMethods(engine::MethodSet<Coin>& methods) { methods.Add(kRelea
 void Coin::Start() {
     mcollider.Reset(GetComponent<engine::Collider>());
     mStarted = true;
+    // Room for the pooled collect effect, so collecting never grows the anchor's child list.
+    if (engine::GameObject* anchor = pooledPsCollect.Get()) {
+        anchor->GetTransform().ReserveChildren(anchor->GetTransform().ChildCount() + 1);
+    }
     SpinModel(*this, model.Get(), modelRotationSpeed);
 }
 
