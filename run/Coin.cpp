@@ -25,13 +25,20 @@ void Coin::DeclareFields(engine::FieldSet<Coin>& fields) {
 
 void Coin::DeclareMethods(engine::MethodSet<Coin>& methods) { methods.Add(kReleaseMethod, &Coin::DoRelease); }
 
-void Coin::Start() {
-    mcollider.Reset(GetComponent<engine::Collider>());
-    mStarted = true;
-    // Room for the pooled collect effect, so collecting never grows the anchor's child list.
+void Coin::Awake() {
+    BaseObject::Awake();
+    // A room's coins wake when the room is pre-created, ahead of the run: the lists a collected
+    // coin fills (its group's subscription, the pooled effect under its anchor) get their room
+    // here, so laying the room and collecting take no block.
+    OnCollected.Reserve(kReservedCollectListeners);
     if (engine::GameObject* anchor = pooledPsCollect.Get()) {
         anchor->GetTransform().ReserveChildren(anchor->GetTransform().ChildCount() + 1);
     }
+}
+
+void Coin::Start() {
+    mcollider.Reset(GetComponent<engine::Collider>());
+    mStarted = true;
     SpinModel(*this, model.Get(), modelRotationSpeed);
 }
 
