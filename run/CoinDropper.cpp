@@ -10,6 +10,40 @@ void CoinDropper::DeclareFields(engine::FieldSet<CoinDropper>& fields) {
     fields.Add("fx", &CoinDropper::fx).Add("enabledOnStart", &CoinDropper::enabledOnStart);
 }
 
+void CoinDropper::Awake() {
+    auto* loader = GetWorld().Service<engine::TemplateLoader>();
+    if (loader == nullptr) return;
+    mPrecreated.reserve(kPrecreatedCoins);
+    for (int i = 0; i < kPrecreatedCoins; ++i) {
+        // Made active, then put away, so the coin has woken (and taken its blocks) before it drops.
+        engine::GameObject* coin = loader->Instantiate(kCoinTemplate);
+        if (coin == nullptr) break;
+        coin->SetActive(false);
+        mPrecreated.emplace_back(coin);
+    }
+}
+
+void CoinDropper::OnDestroy() {
+    // Coins never dropped go with their dropper; dropped ones live on until collected or culled.
+    for (const engine::Ref<engine::GameObject>& coin : mPrecreated) {
+        if (engine::GameObject* left = coin.Get()) GetWorld().Destroy(*left);
+    }
+    mPrecreated.clear();
+}
+
+engine::GameObject* CoinDropper::TakeCoin() {
+    while (!mPrecreated.empty()) {
+        engine::GameObject* coin = mPrecreated.back().Get();
+        mPrecreated.pop_back();
+        if (coin != nullptr) return coin;
+    }
+    auto* loader = GetWorld().Service<engine::TemplateLoader>();
+    if (loader == nullptr) return nullptr;
+    engine::TemplateLoader::Options options;
+    options.Active = false;
+    return loader->Instantiate(kCoinTemplate, options);
+}
+
 void CoinDropper::Start() {
     if (enabledOnStart) SetEnabled(true);
 }
@@ -29,11 +63,7 @@ void CoinDropper::SetEnabled(bool enabled) {
 engine::Routine CoinDropper::Drop() {
     for (;;) {
         co_await engine::WaitForSeconds(kDropSeconds);
-        auto* loader = GetWorld().Service<engine::TemplateLoader>();
-        if (loader == nullptr) co_return;
-        engine::TemplateLoader::Options options;
-        options.Active = false;
-        engine::GameObject* coin = loader->Instantiate(kCoinTemplate, options);
+        engine::GameObject* coin = TakeCoin();
         if (coin == nullptr) co_return;
         // At the dropper's z too: at the template's own z the coin would lie at the street's start
         // and be released at once.
