@@ -11,6 +11,12 @@ void CoinDropper::DeclareFields(engine::FieldSet<CoinDropper>& fields) {
 }
 
 void CoinDropper::Awake() {
+    // The effect is switched on when the dropper starts on the street; waking it now, with the
+    // room, makes its particle state ahead of the run.
+    if (engine::ParticleSystem* effect = fx.Get(); effect != nullptr && !effect->GetGameObject().ActiveSelf()) {
+        effect->GetGameObject().SetActive(true);
+        effect->GetGameObject().SetActive(false);
+    }
     auto* loader = GetWorld().Service<engine::TemplateLoader>();
     if (loader == nullptr) return;
     mPrecreated.reserve(kPrecreatedCoins);

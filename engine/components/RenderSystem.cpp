@@ -36,8 +36,8 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device, Resources& reso
 RenderSystem::~RenderSystem() = default;
 
 MeshId RenderSystem::LoadMesh(std::string_view path) {
+    if (auto it = mMeshes.find(path); it != mMeshes.end()) return it->second;
     const std::string key(path);
-    if (auto it = mMeshes.find(key); it != mMeshes.end()) return it->second;
     MeshId id;
     if (path == "Primitive/Box") {
         id = mDevice->CreateMesh(MakeBox());
@@ -60,8 +60,8 @@ MeshId RenderSystem::LoadMesh(std::string_view path) {
 
 MaterialId RenderSystem::LoadMaterial(std::string_view path) {
     if (path.empty()) return mDefaultMaterial;
+    if (auto it = mMaterials.find(path); it != mMaterials.end()) return it->second;
     const std::string key(path);
-    if (auto it = mMaterials.find(key); it != mMaterials.end()) return it->second;
     MaterialId id = mDefaultMaterial;
     if (const MaterialRecord* record = mResources.Load<MaterialRecord>(path)) {
         Material material;
