@@ -9,11 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-extern bool gTraceAllocs;
 namespace {
 
 // A run is warm once its first rooms are laid and their pools filled (as the whole-run benchmark
@@ -44,12 +42,9 @@ TEST_P(WarmFrameAllocation, AWarmStretchOfTheBotsRunAllocatesNothing) {
     std::vector<std::string> allocating;
     for (int frame = 0; frame < 3600; ++frame) {
         const bool runningBefore = Running();
-        gTraceAllocs = Running() && sinceRunStart >= kWarmAfterRunStart - 1;
-        if (gTraceAllocs) fprintf(stderr, "@@FRAME %d\n", frame);
         const uint64_t before = engine::bench::AllocationCount();
         game.Engine().Step();
         const uint64_t made = engine::bench::AllocationCount() - before;
-        gTraceAllocs = false;
         const bool running = runningBefore && Running();
         if (!running) {
             // The first run's warm stretch is over once it ends.

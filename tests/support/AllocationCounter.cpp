@@ -3,10 +3,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
-#include <execinfo.h>
-#include <unistd.h>
-bool gTraceAllocs = false;
-static thread_local bool tInTrace = false;
 
 namespace {
 std::atomic<uint64_t> gAllocations{0};
@@ -22,7 +18,6 @@ uint64_t AllocationCount() { return gAllocations.load(std::memory_order_relaxed)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (gTraceAllocs && !tInTrace) { tInTrace = true; void* b[24]; int n = backtrace(b, 24); write(2, "@@BT\n", 5); backtrace_symbols_fd(b, n, 2); tInTrace = false; }
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
