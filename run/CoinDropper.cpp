@@ -22,26 +22,23 @@ void CoinDropper::Awake() {
     mPrecreated.reserve(kPrecreatedCoins);
     for (int i = 0; i < kPrecreatedCoins; ++i) {
         // Made active, then put away, so the coin has woken (and taken its blocks) before it drops.
-        engine::GameObject* coin = loader->Instantiate(kCoinTemplate);
+        // Kept under the dropper until then, so the scene's roots are only the coins dropped, and
+        // the ones never dropped go with the dropper.
+        engine::GameObject* coin = loader->Instantiate(kCoinTemplate, &GetTransform(), false);
         if (coin == nullptr) break;
         coin->SetActive(false);
         mPrecreated.emplace_back(coin);
     }
 }
 
-void CoinDropper::OnDestroy() {
-    // Coins never dropped go with their dropper; dropped ones live on until collected or culled.
-    for (const engine::Ref<engine::GameObject>& coin : mPrecreated) {
-        if (engine::GameObject* left = coin.Get()) GetWorld().Destroy(*left);
-    }
-    mPrecreated.clear();
-}
-
 engine::GameObject* CoinDropper::TakeCoin() {
     while (!mPrecreated.empty()) {
         engine::GameObject* coin = mPrecreated.back().Get();
         mPrecreated.pop_back();
-        if (coin != nullptr) return coin;
+        if (coin == nullptr) continue;
+        // A root, as a coin built on the spot is, with the template's own pose until placed.
+        coin->GetTransform().SetParent(nullptr, false);
+        return coin;
     }
     auto* loader = GetWorld().Service<engine::TemplateLoader>();
     if (loader == nullptr) return nullptr;

@@ -30,7 +30,6 @@ public:
 
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
     // Stops a running drop; enabling starts a new one. The effect shows while enabled. (It hides the
     // component's own switch, which it leaves as it is.)
     void SetEnabled(bool enabled);
@@ -40,6 +39,7 @@ public:
 private:
     engine::Routine Drop();
     // A made coin, inactive at the scene root; nullptr when the template cannot be instantiated.
+    // Dropped coins live on after their dropper until collected or culled.
     engine::GameObject* TakeCoin();
 
     engine::RoutineHandle mRoutine;
