@@ -19,16 +19,23 @@ void CoinDropper::Awake() {
     }
     auto* loader = GetWorld().Service<engine::TemplateLoader>();
     if (loader == nullptr) return;
+    // The coins wait under a root of their own that never moves: under the dropper they would
+    // ride along with the room every frame. The scene's coin roots stay the coins dropped.
+    engine::GameObject& holder = GetWorld().CreateObject(kHolderName);
+    mHolder.Reset(&holder);
     mPrecreated.reserve(kPrecreatedCoins);
     for (int i = 0; i < kPrecreatedCoins; ++i) {
         // Made active, then put away, so the coin has woken (and taken its blocks) before it drops.
-        // Kept under the dropper until then, so the scene's roots are only the coins dropped, and
-        // the ones never dropped go with the dropper.
-        engine::GameObject* coin = loader->Instantiate(kCoinTemplate, &GetTransform(), false);
+        engine::GameObject* coin = loader->Instantiate(kCoinTemplate, &holder.GetTransform(), false);
         if (coin == nullptr) break;
         coin->SetActive(false);
         mPrecreated.emplace_back(coin);
     }
+}
+
+void CoinDropper::OnDestroy() {
+    // The coins never dropped go with their dropper; dropped ones live on until collected or culled.
+    if (engine::GameObject* holder = mHolder.Get()) GetWorld().Destroy(*holder);
 }
 
 engine::GameObject* CoinDropper::TakeCoin() {

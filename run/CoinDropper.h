@@ -22,6 +22,7 @@ public:
     // drops while its room is on the street, so dropping builds nothing. Past them a coin is built
     // on the spot.
     static constexpr int kPrecreatedCoins = 24;
+    static constexpr const char* kHolderName = "CoinDropperCoins";
 
     engine::Ref<engine::ParticleSystem> fx;
     bool enabledOnStart = false;
@@ -30,6 +31,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     // Stops a running drop; enabling starts a new one. The effect shows while enabled. (It hides the
     // component's own switch, which it leaves as it is.)
     void SetEnabled(bool enabled);
@@ -46,4 +48,5 @@ private:
     bool mRunning = false;
     int mDropped = 0;
     std::vector<engine::Ref<engine::GameObject>> mPrecreated;
+    engine::Ref<engine::GameObject> mHolder;
 };
