@@ -12,19 +12,15 @@ void ParticleSystemPoolable::OnDisable() { StopAllRoutines(); }
 bool ParticleSystemPoolable::IsEffectAlive() const {
     // The engine's particle systems under this object (inactive ones included), then any other
     // effect that reports on itself.
-    mSystemsScratch.clear();
-    GetGameObject().GetComponentsInChildren<engine::ParticleSystem>(mSystemsScratch, true);
-    for (const engine::ParticleSystem* system : mSystemsScratch) {
-        if (system->IsAlive()) return true;
-    }
-    mEffectsScratch.clear();
-    GetGameObject().GetComponentsInChildren<IParticleEffect>(mEffectsScratch);
-    for (const IParticleEffect* effect : mEffectsScratch) {
-        if (effect->IsAlive()) {
-            return true;
-        }
-    }
-    return false;
+    // Visited in place: every pooled copy checks itself on warm frames, and a gathered list would
+    // take a block the first time each copy runs.
+    bool alive = false;
+    GetGameObject().ForEachComponentInChildren<engine::ParticleSystem>(
+        [&alive](const engine::ParticleSystem& system) { alive = alive || system.IsAlive(); }, true);
+    if (alive) return true;
+    GetGameObject().ForEachComponentInChildren<IParticleEffect>(
+        [&alive](const IParticleEffect& effect) { alive = alive || effect.IsAlive(); });
+    return alive;
 }
 
 engine::Routine ParticleSystemPoolable::CheckIfAlive() {

@@ -3,13 +3,6 @@
 #include "core/Poolable.h"
 #include "engine/scene/Routine.h"
 
-#include <vector>
-
-namespace engine {
-class ParticleSystem;
-}
-class IParticleEffect;
-
 // A pooled particle effect: while it is enabled it checks every 0.3 s of game time whether its
 // particle systems (its own and its children's) are still alive, and once none is, goes back to
 // its pool by itself.
@@ -27,8 +20,4 @@ public:
 
 private:
     engine::Routine CheckIfAlive();
-
-    // Reused by every check, so a warm effect allocates nothing.
-    mutable std::vector<IParticleEffect*> mEffectsScratch;
-    mutable std::vector<engine::ParticleSystem*> mSystemsScratch;
 };

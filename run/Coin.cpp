@@ -25,6 +25,17 @@ void Coin::DeclareFields(engine::FieldSet<Coin>& fields) {
 
 void Coin::DeclareMethods(engine::MethodSet<Coin>& methods) { methods.Add(kReleaseMethod, &Coin::DoRelease); }
 
+void Coin::Awake() {
+    BaseObject::Awake();
+    // A room's coins wake when the room is pre-created, ahead of the run: the lists a collected
+    // coin fills (its group's subscription, the pooled effect under its anchor) get their room
+    // here, so laying the room and collecting take no block.
+    OnCollected.Reserve(kReservedCollectListeners);
+    if (engine::GameObject* anchor = pooledPsCollect.Get()) {
+        anchor->GetTransform().ReserveChildren(anchor->GetTransform().ChildCount() + 1);
+    }
+}
+
 void Coin::Start() {
     mcollider.Reset(GetComponent<engine::Collider>());
     mStarted = true;

@@ -36,6 +36,7 @@ public:
     static void DeclareFields(engine::FieldSet<Coin>& fields);
     static void DeclareMethods(engine::MethodSet<Coin>& methods);
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
@@ -61,4 +62,7 @@ protected:
 
 private:
     bool mCollected = false;
+
+    // Its group listens to a coin; a dropped coin has none.
+    static constexpr std::size_t kReservedCollectListeners = 1;
 };

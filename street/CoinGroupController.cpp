@@ -12,6 +12,19 @@ void CoinGroupController::DeclareFields(engine::FieldSet<CoinGroupController>& f
     fields.Add("includeInActive", &CoinGroupController::includeInActive).Add("bonusCoins", &CoinGroupController::bonusCoins);
 }
 
+void CoinGroupController::Awake() {
+    // A room's groups wake when the room is pre-created, ahead of the run; their effect copy and
+    // the room for their coin lists are made then, so the group starting on the street takes no block.
+    if (auto* loader = GetWorld().Service<engine::TemplateLoader>()) {
+        if (engine::GameObject* effect = loader->Instantiate(kEffectsTemplate, &GetTransform(), false)) {
+            fx.Reset(effect->GetComponent<CoinGroupEffects>());
+        }
+    }
+    mScratch.clear();
+    GetGameObject().GetComponentsInChildren(mScratch, true);
+    coins.reserve(mScratch.size());
+}
+
 void CoinGroupController::Start() {
     mScratch.clear();
     GetGameObject().GetComponentsInChildren(mScratch, includeInActive);
@@ -22,11 +35,6 @@ void CoinGroupController::Start() {
         coin->OnCollected.Add(this, &CoinGroupController::HandleCoinCollected);
     }
     coinCount = static_cast<int>(coins.size());
-    if (auto* loader = GetWorld().Service<engine::TemplateLoader>()) {
-        if (engine::GameObject* effect = loader->Instantiate(kEffectsTemplate, &GetTransform(), false)) {
-            fx.Reset(effect->GetComponent<CoinGroupEffects>());
-        }
-    }
 }
 
 void CoinGroupController::OnDestroy() {

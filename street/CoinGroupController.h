@@ -30,6 +30,7 @@ public:
 
     static void DeclareFields(engine::FieldSet<CoinGroupController>& fields);
 
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -31,6 +31,17 @@ void ObjectSpawner::Start() {
     }
     if (mInert) return;
     positions.reserve(256);
+    if (auto* loader = GetWorld().Service<engine::TemplateLoader>()) {
+        mPrecreated.reserve(kPrecreated);
+        for (int i = 0; i < kPrecreated; ++i) {
+            // Made active, then put away, so its components have woken (and taken their blocks)
+            // before the run; it starts once it is placed.
+            engine::GameObject* copy = loader->Instantiate(objectTemplate, &GetTransform(), false);
+            if (copy == nullptr) break;
+            copy->SetActive(false);
+            mPrecreated.emplace_back(copy);
+        }
+    }
     nextZ = DrawGap();
     RoomGenerator::OnRoomCreated.Add(this, &ObjectSpawner::HandleRoomCreated);
     mSubscribed = true;
@@ -56,6 +67,20 @@ void ObjectSpawner::Update() {
     }
 }
 
+engine::GameObject* ObjectSpawner::TakeCopy() {
+    while (!mPrecreated.empty()) {
+        engine::GameObject* copy = mPrecreated.back().Get();
+        mPrecreated.pop_back();
+        if (copy != nullptr) return copy;
+    }
+    auto* loader = GetWorld().Service<engine::TemplateLoader>();
+    if (loader == nullptr) return nullptr;
+    engine::TemplateLoader::Options options;
+    options.Parent = &GetTransform();
+    options.Active = false;
+    return loader->Instantiate(objectTemplate, options);
+}
+
 void ObjectSpawner::HandleRoomCreated(Room& room) {
     StartRoutine(PlaceInRoom(room.GetTransform().Position().z, room.roomLength()));
 }
@@ -68,12 +93,7 @@ engine::Routine ObjectSpawner::PlaceInRoom(float roomZ, float roomLength) {
         if (z < roomZ || z > roomZ + roomLength) continue;
         // One placement per frame for the whole spawner, also when several rooms wait at once.
         while (mLastPlacedFrame == GetTime().frameCount()) co_await engine::NextFrame();
-        auto* loader = GetWorld().Service<engine::TemplateLoader>();
-        if (loader == nullptr) co_return;
-        engine::TemplateLoader::Options options;
-        options.Parent = &GetTransform();
-        options.Active = false;
-        engine::GameObject* copy = loader->Instantiate(objectTemplate, options);
+        engine::GameObject* copy = TakeCopy();
         if (copy == nullptr) co_return;
         engine::Transform& transform = copy->GetTransform();
         transform.SetLocalPosition({0.0f, transform.LocalPosition().y, z});

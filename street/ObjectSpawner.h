@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Ref.h"
 #include "engine/scene/Routine.h"
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 namespace engine {
 template <class T> class FieldSet;
+class GameObject;
 }
 class Room;
 
@@ -18,6 +20,9 @@ class Room;
 class ObjectSpawner : public engine::Component {
 public:
     static constexpr float kDecideAhead = 400.0f;
+    // Copies made when the spawner starts, before the run: more than a long run places, so placing
+    // one on the street builds nothing. Past them a copy is built on the spot.
+    static constexpr int kPrecreated = 16;
 
     // Resource path of the template placed.
     std::string objectTemplate;
@@ -40,9 +45,12 @@ private:
     void HandleRoomCreated(Room& room);
     engine::Routine PlaceInRoom(float roomZ, float roomLength);
     [[nodiscard]] float DrawGap() const;
+    // A made copy, inactive under the spawner; nullptr when the template cannot be instantiated.
+    engine::GameObject* TakeCopy();
 
     bool mInert = false;
     bool mSubscribed = false;
     int mPlaced = 0;
     int64_t mLastPlacedFrame = -1;
+    std::vector<engine::Ref<engine::GameObject>> mPrecreated;
 };

@@ -86,6 +86,9 @@ SoundSourceId AudioDevice::CreateSource() {
     } else {
         index = static_cast<uint32_t>(mSources.size());
         mSources.emplace_back();
+        // Destroying a source (an effect copy returned, a dropped coin gone) then never grows the
+        // free list on a warm frame.
+        mFreeSources.reserve(mSources.capacity());
     }
     Source& source = mSources[index];
     const uint32_t generation = source.Generation + 1;

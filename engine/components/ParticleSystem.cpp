@@ -112,16 +112,14 @@ void ParticleSystem::SetRateOverTime(float rate) {
     if (mState) mState->Settings().RateOverTime = rate;
 }
 
+// Visited in place rather than gathered: effects start and stop on warm frames (a coin collected),
+// and Play and Stop leave the hierarchy as it is.
 void PlayAllParticles(GameObject& root) {
-    std::vector<ParticleSystem*> systems;
-    root.GetComponentsInChildren<ParticleSystem>(systems, true);
-    for (ParticleSystem* system : systems) system->Play();
+    root.ForEachComponentInChildren<ParticleSystem>([](ParticleSystem& system) { system.Play(); }, true);
 }
 
 void StopAllParticles(GameObject& root, bool clear) {
-    std::vector<ParticleSystem*> systems;
-    root.GetComponentsInChildren<ParticleSystem>(systems, true);
-    for (ParticleSystem* system : systems) system->Stop(clear);
+    root.ForEachComponentInChildren<ParticleSystem>([clear](ParticleSystem& system) { system.Stop(clear); }, true);
 }
 
 } // namespace engine

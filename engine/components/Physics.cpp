@@ -19,6 +19,7 @@ Physics::Physics(World& world)
     mCastScratch.reserve(64);
     mOverlapScratch.reserve(64);
     mBackend->ReserveColliders(kReservedColliders);
+    mBackend->ReserveBodies(kReservedBodies);
     world.SetService<Physics>(this);
     world.AddPhaseHook(FramePhase::PhysicsStep, [this] { Step(mWorld.GetTime().fixedDeltaTime()); });
 }

@@ -44,6 +44,9 @@ public:
     // Collider records made with the world, so colliders made while a run is warm (a pooled room
     // activated for the first time) find one ready; past this many, records are made as needed.
     static constexpr int kReservedColliders = 4096;
+    // Body records made with the world likewise (dropped coins, ragdolls, props that fall). Kept
+    // near what a run holds at once: each fixed step walks every record.
+    static constexpr int kReservedBodies = 128;
     static constexpr size_t kReservedHits = 64;
     static constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();

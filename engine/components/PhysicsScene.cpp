@@ -105,6 +105,9 @@ void PhysicsScene::RemoveBody(Rigidbody& body) {
     std::vector<Collider*> colliders;
     colliders.swap(body.mColliders);
     for (Collider* c : colliders) Reattach(*c, FindBodyFor(*c, &body));
+    // The list keeps its room for when the body wakes again (a pooled object handed out).
+    colliders.clear();
+    if (body.mColliders.empty()) body.mColliders.swap(colliders);
     // Joints on this body go with it; they are made again if it comes back.
     mBackend.DestroyBody(body.mId);
     for (CharacterJoint* joint : mJoints) {

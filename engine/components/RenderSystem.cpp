@@ -65,12 +65,16 @@ RenderSystem::RenderSystem(std::unique_ptr<RenderDevice> device, Resources& reso
 RenderSystem::~RenderSystem() = default;
 
 MeshId RenderSystem::LoadMesh(std::string_view path, const glm::ivec3& segments) {
-    std::string key(path);
     const bool isSplit = segments != glm::ivec3(1);
+    // A mesh woken late in a run is found without building a key.
+    if (!isSplit) {
+        if (auto it = mMeshes.find(path); it != mMeshes.end()) return it->second;
+    }
+    std::string key(path);
     if (isSplit) {
         key += '#' + std::to_string(segments.x) + 'x' + std::to_string(segments.y) + 'x' + std::to_string(segments.z);
+        if (auto it = mMeshes.find(key); it != mMeshes.end()) return it->second;
     }
-    if (auto it = mMeshes.find(key); it != mMeshes.end()) return it->second;
     MeshId id;
     if (path == "Primitive/Quad") {
         id = mQuad;
@@ -85,8 +89,8 @@ MeshId RenderSystem::LoadMesh(std::string_view path, const glm::ivec3& segments)
 
 MaterialId RenderSystem::LoadMaterial(std::string_view path) {
     if (path.empty()) return mDefaultMaterial;
+    if (auto it = mMaterials.find(path); it != mMaterials.end()) return it->second;
     const std::string key(path);
-    if (auto it = mMaterials.find(key); it != mMaterials.end()) return it->second;
     MaterialId id = mDefaultMaterial;
     if (const MaterialRecord* record = mResources.Load<MaterialRecord>(path)) {
         Material material;

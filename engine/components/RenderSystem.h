@@ -7,6 +7,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderIds.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,8 +83,14 @@ private:
     std::unique_ptr<RenderDevice> mDevice;
     Resources& mResources;
     RenderSettings mSettings;
-    std::unordered_map<std::string, MeshId> mMeshes;
-    std::unordered_map<std::string, MaterialId> mMaterials;
+    // Looked up by the caller's view: a renderer waking on a warm frame (a body shown late) finds
+    // its cached mesh and material without building a key.
+    struct PathHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view path) const { return std::hash<std::string_view>{}(path); }
+    };
+    std::unordered_map<std::string, MeshId, PathHash, std::equal_to<>> mMeshes;
+    std::unordered_map<std::string, MaterialId, PathHash, std::equal_to<>> mMaterials;
     MaterialId mDefaultMaterial;
     MaterialId mParticleMaterial;
     MeshId mQuad;

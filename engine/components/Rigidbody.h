@@ -29,6 +29,11 @@ class Rigidbody : public Component {
 public:
     static constexpr const char* kTypeName = "Rigidbody";
     static constexpr int kDefaultSolverIterations = 6;
+    // Colliders most bodies carry, given room when the component is made (with its object, usually
+    // ahead of the run) so attaching them when the body wakes takes no block.
+    static constexpr size_t kReservedColliders = 4;
+
+    Rigidbody() { mColliders.reserve(kReservedColliders); }
     static void DeclareFields(FieldSet<Rigidbody>& fields);
 
     void OnEnable() override;

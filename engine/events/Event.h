@@ -60,6 +60,9 @@ public:
         AddMethod<const T>(owner, method);
     }
 
+    // Room for count subscriptions made outside a raise, so adding them later takes no block.
+    void Reserve(std::size_t count) { mSlots.reserve(count); }
+
     // Removes the latest subscription of exactly this owner and method. False if there was none.
     template <class T, class C>
         requires std::is_base_of_v<C, T>

@@ -137,6 +137,9 @@ void PhysicsWorld::DestroyBody(BodyId id) {
         s.Place(*c);
     }
     b->Children.clear();
+    // The list keeps its room for the slot's next body.
+    colliders.clear();
+    if (b->Colliders.empty()) b->Colliders.swap(colliders);
     b->Rigid.reset();
     b->Compound.reset();
     b->Live = false;
@@ -391,6 +394,28 @@ ColliderId PhysicsWorld::CreateCollider(const ColliderDesc& desc) {
     s.Place(c);
     ++s.LiveColliders;
     return c.Id;
+}
+
+void PhysicsWorld::ReserveBodies(int count) {
+    PhysicsState& s = *mState;
+    const size_t first = s.Bodies.size();
+    if (count <= 0 || static_cast<size_t>(count) <= first) return;
+    s.Bodies.reserve(static_cast<size_t>(count));
+    // As for colliders: freed slots are still reused first, then the lowest new one.
+    std::vector<uint32_t> freed;
+    freed.swap(s.FreeBodies);
+    s.FreeBodies.reserve(static_cast<size_t>(count));
+    for (size_t slot = static_cast<size_t>(count); slot-- > first;) {
+        s.Bodies.push_back(nullptr);
+        s.FreeBodies.push_back(static_cast<uint32_t>(slot));
+    }
+    for (size_t slot = first; slot < static_cast<size_t>(count); ++slot) {
+        auto record = std::make_unique<BodyRecord>();
+        record->Colliders.reserve(kReservedBodyColliders);
+        record->Children.reserve(kReservedBodyColliders);
+        s.Bodies[slot] = std::move(record);
+    }
+    s.FreeBodies.insert(s.FreeBodies.end(), freed.begin(), freed.end());
 }
 
 void PhysicsWorld::ReserveColliders(int count) {

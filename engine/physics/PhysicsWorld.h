@@ -27,6 +27,8 @@ struct PhysicsState;
 class PhysicsWorld {
 public:
     static constexpr float kDefaultStep = 0.0166667f;
+    // Colliders a reserved body record has room for before its lists grow.
+    static constexpr size_t kReservedBodyColliders = 4;
 
     PhysicsWorld();
     ~PhysicsWorld();
@@ -100,6 +102,11 @@ public:
     // of 0 or less gives the full force at any distance.
     void AddExplosionForce(BodyId body, float force, const glm::vec3& centre, float radius, float upwardsModifier = 0.0f,
                            ForceMode mode = ForceMode::Force);
+
+    // Body records made ahead of need, as ReserveColliders does for colliders: bodies created while
+    // the game runs (coins dropped one after another) find a record ready. Ids come out exactly as
+    // without it.
+    void ReserveBodies(int count);
 
     // ---- colliders
     ColliderId CreateCollider(const ColliderDesc& desc);

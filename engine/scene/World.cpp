@@ -24,6 +24,9 @@ Object* ResolveObject(World* world, ObjectId id) { return world ? world->Resolve
 World::World(TypeRegistry& types, Time& time) : mTypes(types), mTime(time) {
     mSlots.reserve(4096);
     mFreeSlots.reserve(4096);
+    // Effects and dropped coins become roots while a run is warm; the list grows past this only
+    // in an unusually crowded scene.
+    mRoots.reserve(1024);
     constexpr std::array<uint32_t, kPhaseCount> kPhaseHooks{kHookFixedUpdate, kHookUpdate, kHookLateUpdate,
                                                             kHookPause, kHookFocus};
     for (size_t phase = 0; phase < kPhaseCount; ++phase) {

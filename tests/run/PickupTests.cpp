@@ -241,6 +241,36 @@ TEST_F(PickupTests, CoinDropperDropsEveryThirdOfASecondWhileEnabled) {
     EXPECT_EQ(coins, 3);
 }
 
+// Coins made ahead for a dropper wait out of the scene's way: none is active or a root before it
+// drops, each dropped one is, and the ones never dropped go when the dropper does.
+TEST_F(PickupTests, ADroppersMadeCoinsStayOutOfTheSceneUntilDroppedAndGoWithIt) {
+    auto countCoins = [this](bool activeOnly) {
+        size_t coins = 0;
+        std::vector<Coin*> found;
+        for (engine::GameObject* root : World().RootObjects()) {
+            found.clear();
+            root->GetComponentsInChildren(found, !activeOnly);
+            coins += found.size();
+        }
+        return static_cast<int>(coins);
+    };
+    engine::GameObject& object = World().CreateObject("Dropper");
+    object.GetTransform().SetPosition({-3.0f, 5.0f, 40.0f});
+    object.AddComponent<CoinDropper>();
+    Frames(1);
+    EXPECT_EQ(countCoins(false), CoinDropper::kPrecreatedCoins);
+    EXPECT_EQ(countCoins(true), 0);
+    auto* dropper = object.GetComponent<CoinDropper>();
+    dropper->SetEnabled(true);
+    Frames(40);  // two drops
+    dropper->SetEnabled(false);
+    EXPECT_EQ(dropper->dropped(), 2);
+    EXPECT_EQ(countCoins(true), 2);
+    World().Destroy(object);
+    Frames(1);
+    EXPECT_EQ(countCoins(false), 2);
+}
+
 // A dropped coin falls onto the road and lies there as a trigger, to be run through.
 TEST_F(PickupTests, DroppedCoinSettlesOnTheGroundAndCanBeCollected) {
     GameEngine& game = RunningGame();

@@ -664,5 +664,31 @@ TEST_F(PhysicsFixture, MeshColliderIsHitAndHeldAgainst) {
     EXPECT_TRUE(world.IsValid(inert));
 }
 
+// Reserving body records ahead of need must not change which ids bodies get: replays and handles
+// depend on them.
+TEST(PhysicsWorldReserve, ReservedBodyRecordsGiveTheSameIdsAsGrowingOnDemand) {
+    auto run = [](bool reserve) {
+        PhysicsWorld world;
+        std::vector<BodyId> ids;
+        BodyDesc desc;
+        ids.push_back(world.CreateBody(desc));
+        ids.push_back(world.CreateBody(desc));
+        world.DestroyBody(ids[0]);
+        if (reserve) world.ReserveBodies(8);
+        for (int i = 0; i < 5; ++i) ids.push_back(world.CreateBody(desc));
+        world.DestroyBody(ids[3]);
+        ids.push_back(world.CreateBody(desc));
+        for (int i = 0; i < 6; ++i) ids.push_back(world.CreateBody(desc));
+        return ids;
+    };
+    const std::vector<BodyId> grown = run(false);
+    const std::vector<BodyId> reserved = run(true);
+    ASSERT_EQ(grown.size(), reserved.size());
+    for (size_t i = 0; i < grown.size(); ++i) {
+        EXPECT_EQ(grown[i].Slot, reserved[i].Slot) << "body " << i;
+        EXPECT_EQ(grown[i].Generation, reserved[i].Generation) << "body " << i;
+    }
+}
+
 } // namespace
 } // namespace engine
